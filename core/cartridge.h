@@ -1,0 +1,28 @@
+// Loading an iNES image and powering the machine on.
+#pragma once
+#include <cstdint>
+
+enum LoadResult {
+  kLoadOk = 0,
+  kLoadCannotOpen = -1,
+  kLoadOutOfMemory = -2,
+  kLoadNotInes = -3,
+  kLoadUnsupportedBoard = -4,
+  kLoadDamaged = -5,
+};
+
+enum ScanlineType { kLineVisible = 1, kLinePostRender = 3, kLineVblank = 4 };
+
+// One entry per line of the frame, rebuilt by PowerOn.
+extern uint8_t* ScanlineTypes;
+
+// Once at program start.
+void InitCore();
+// Reads and checks the whole file before anything changes: on failure the
+// running cartridge stays exactly as it was.
+int LoadCartridge(const char* path);
+int PowerOn();
+// A user-facing text for a LoadCartridge result, e.g. "not an iNES file".
+const char* LoadErrorText(int result);
+// True once a cartridge image has been loaded.
+bool CartridgeLoaded();

@@ -1,0 +1,208 @@
+// The emulated machine: one record holding every piece of state that changes
+// while a game runs, and the table of bank pointers that map the CPU and PPU
+// windows onto memory. The record's layout is the save-state file format.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "apu/apu_state.h"
+
+struct CpuRegisters {
+  uint8_t a;
+  uint8_t p;
+  uint8_t x;
+  uint8_t y;
+  uint8_t s;
+  uint8_t pad5;
+  uint16_t pc;
+  uint32_t reserved8;   // copied into reserved12 by a reset
+  uint32_t reserved12;
+  uint8_t reserved16;   // zeroed by a reset
+  uint8_t reserved17;   // zeroed by a reset
+  uint8_t pad18[2];
+  uint32_t reserved20;
+  uint8_t reserved24;
+  uint8_t trace_bad_ops;  // print unrecognised opcodes when non-zero
+  uint8_t reserved26[6];
+  uint32_t cpu_id;
+};
+static_assert(sizeof(CpuRegisters) == 36, "register record is a file format");
+
+constexpr int kRamSize = 8192;
+constexpr int kSramSize = 8192;
+constexpr int kExtramSize = 40960;
+constexpr int kPpuramSize = 16384;
+constexpr int kOamSize = 256;
+constexpr int kPatternCacheSize = 32768;
+constexpr int kApuLogEntries = 15000;
+constexpr int kFrameWidth = 256;
+constexpr int kFrameHeight = 240;
+
+struct ConsoleState {
+  uint8_t frame_skip_limit;
+  uint8_t frame_skip_counter;
+  uint8_t continuous;
+  uint8_t code_patch;  // always 0
+  uint8_t apu_option;  // always 0
+  uint8_t pad005[3];
+  uint32_t dots_per_line;
+  uint8_t RAM[kRamSize];
+  uint8_t SRAM[kSramSize];
+  uint8_t EXTRAM[kExtramSize];
+  int32_t line_ticks;
+  int32_t frame_ticks;
+  int32_t sprite0_line;
+  uint8_t PPURAM[kPpuramSize];
+  uint8_t OAM[kOamSize];
+  uint16_t sprite_height;
+  uint16_t scanline;
+  uint16_t vram_addr;
+  uint16_t temp_addr;
+  uint8_t apu_off;
+  uint8_t ApuRegisterImage[24];
+  uint8_t pad12139[3];
+  uint32_t apu_log_pos;
+  uint8_t apu_byte_copy;    // copied from apu_byte_source once per frame
+  uint8_t apu_byte_source;
+  uint8_t pad12142[2];
+  ApuLogEntry ApuWriteLog[kApuLogEntries];
+  ApuChannelState apu_channels;
+  uint8_t PPUCTRL;
+  uint8_t PPUMASK;
+  uint8_t PPUSTATUS;
+  uint8_t OAMADDR;
+  uint8_t read_buffer;
+  uint8_t fine_x;
+  uint8_t chr_writable;
+  uint8_t write_toggle;
+  uint8_t ppu_unused_flag;  // cleared at power-on, never set
+  uint8_t frame_irq_enabled;
+  uint8_t chr_dirty;
+  uint8_t PatternCache[kPatternCacheSize];
+  uint8_t pad376d7;
+  uint16_t PaletteColours[32];
+  uint8_t palette_unused[64];  // cleared with PaletteColours
+  int32_t frame_ticks_elapsed;
+  int32_t overshoot;
+  int32_t cpu_budget;
+  uint8_t BgPixelLine[256];
+  uint16_t FrameBuffer[kFrameWidth * kFrameHeight];
+  uint32_t pad_bits[2];
+  uint32_t pad_index[2];
+  uint8_t MirrorTable[6][4];
+  uint8_t mirror_mode;
+  uint8_t RomHeader[16];
+  uint8_t mapper_number;
+  uint8_t mapper_index;
+  uint8_t initial_mirroring;
+  uint8_t battery;
+  uint8_t trainer;
+  uint8_t four_screen;
+  uint8_t pal;
+  uint8_t ticks_per_dot;
+  uint8_t pad558a5;
+  uint16_t last_line;
+  uint16_t line_count;
+  uint8_t pad558aa[2];
+  CpuRegisters cpu;
+};
+
+// The layout is a file format: every field at its fixed offset.
+#define TAVIK_AT(field, offset) \
+  static_assert(offsetof(ConsoleState, field) == (offset), #field " moved")
+TAVIK_AT(frame_skip_limit, 0x00000);
+TAVIK_AT(frame_skip_counter, 0x00001);
+TAVIK_AT(continuous, 0x00002);
+TAVIK_AT(code_patch, 0x00003);
+TAVIK_AT(apu_option, 0x00004);
+TAVIK_AT(dots_per_line, 0x00008);
+TAVIK_AT(RAM, 0x0000C);
+TAVIK_AT(SRAM, 0x0200C);
+TAVIK_AT(EXTRAM, 0x0400C);
+TAVIK_AT(line_ticks, 0x0E00C);
+TAVIK_AT(frame_ticks, 0x0E010);
+TAVIK_AT(sprite0_line, 0x0E014);
+TAVIK_AT(PPURAM, 0x0E018);
+TAVIK_AT(OAM, 0x12018);
+TAVIK_AT(sprite_height, 0x12118);
+TAVIK_AT(scanline, 0x1211A);
+TAVIK_AT(vram_addr, 0x1211C);
+TAVIK_AT(temp_addr, 0x1211E);
+TAVIK_AT(apu_off, 0x12120);
+TAVIK_AT(ApuRegisterImage, 0x12121);
+TAVIK_AT(apu_log_pos, 0x1213C);
+TAVIK_AT(apu_byte_copy, 0x12140);
+TAVIK_AT(apu_byte_source, 0x12141);
+TAVIK_AT(ApuWriteLog, 0x12144);
+TAVIK_AT(apu_channels, 0x2F604);
+TAVIK_AT(PPUCTRL, 0x2F6CC);
+TAVIK_AT(PPUMASK, 0x2F6CD);
+TAVIK_AT(PPUSTATUS, 0x2F6CE);
+TAVIK_AT(OAMADDR, 0x2F6CF);
+TAVIK_AT(read_buffer, 0x2F6D0);
+TAVIK_AT(fine_x, 0x2F6D1);
+TAVIK_AT(chr_writable, 0x2F6D2);
+TAVIK_AT(write_toggle, 0x2F6D3);
+TAVIK_AT(ppu_unused_flag, 0x2F6D4);
+TAVIK_AT(frame_irq_enabled, 0x2F6D5);
+TAVIK_AT(chr_dirty, 0x2F6D6);
+TAVIK_AT(PatternCache, 0x2F6D7);
+TAVIK_AT(PaletteColours, 0x376D8);
+TAVIK_AT(palette_unused, 0x37718);
+TAVIK_AT(frame_ticks_elapsed, 0x37758);
+TAVIK_AT(overshoot, 0x3775C);
+TAVIK_AT(cpu_budget, 0x37760);
+TAVIK_AT(BgPixelLine, 0x37764);
+TAVIK_AT(FrameBuffer, 0x37864);
+TAVIK_AT(pad_bits, 0x55864);
+TAVIK_AT(pad_index, 0x5586C);
+TAVIK_AT(MirrorTable, 0x55874);
+TAVIK_AT(mirror_mode, 0x5588C);
+TAVIK_AT(RomHeader, 0x5588D);
+TAVIK_AT(mapper_number, 0x5589D);
+TAVIK_AT(mapper_index, 0x5589E);
+TAVIK_AT(initial_mirroring, 0x5589F);
+TAVIK_AT(battery, 0x558A0);
+TAVIK_AT(trainer, 0x558A1);
+TAVIK_AT(four_screen, 0x558A2);
+TAVIK_AT(pal, 0x558A3);
+TAVIK_AT(ticks_per_dot, 0x558A4);
+TAVIK_AT(last_line, 0x558A6);
+TAVIK_AT(line_count, 0x558A8);
+TAVIK_AT(cpu, 0x558AC);
+#undef TAVIK_AT
+static_assert(sizeof(ConsoleState) == 350416, "machine record is a file format");
+
+extern ConsoleState Console;
+
+// Header bytes 4 and 5.
+inline int Prg16Count() { return Console.RomHeader[4]; }
+inline int Chr8Count() { return Console.RomHeader[5]; }
+
+// The bank pointer table, in its saved order.
+enum BankEntry {
+  kBankPrgrom = 0,
+  kBankSrambank = 1,
+  kBankRombank = 2,   // 4 entries
+  kBankPrevBank = 6,  // 8 entries
+  kBankChrrom = 14,
+  kBankPpubank = 15,  // 16 entries
+  kBankPpuBg = 31,
+  kBankPpuSp = 32,
+  kBankPpuram = 33,
+  kBankOam = 34,
+  kBankPatternCache = 35,
+  kBankExtram = 36,
+  kBankSram = 37,
+  kBankCount = 38
+};
+extern uint8_t* BankTable[kBankCount];
+
+inline uint8_t*& PRGROM = BankTable[kBankPrgrom];
+inline uint8_t*& SRAMBANK = BankTable[kBankSrambank];
+inline uint8_t** const ROMBANK = BankTable + kBankRombank;  // $8000, $A000, $C000, $E000
+inline uint8_t** const pbyPrevBank = BankTable + kBankPrevBank;
+inline uint8_t*& CHRROM = BankTable[kBankChrrom];
+inline uint8_t** const PPUBANK = BankTable + kBankPpubank;
+inline uint8_t*& PPU_BG = BankTable[kBankPpuBg];
+inline uint8_t*& PPU_SP = BankTable[kBankPpuSp];

@@ -1,0 +1,17 @@
+// Services the front end (desktop program, headless runner, tests) lends the
+// core. Each has a do-nothing default, so the core runs without any of them.
+#pragma once
+#include <cstdint>
+
+struct FrontEndHooks {
+  // Shows the picture that the previous frame finished (TextureBuffer).
+  void (*present_frame)();
+  // Buttons of pad 1: bit 0 A, 1 B, 2 Select, 3 Start, 4 Up, 5 Down, 6 Left, 7 Right.
+  uint8_t (*read_keys)();
+  // (Re)opens the sound output; called by every power-on.
+  void (*open_audio)();
+  // Takes one frame of sound; may block, which paces the emulation.
+  void (*queue_audio)(const int16_t* samples, int count);
+};
+
+extern FrontEndHooks FrontEnd;

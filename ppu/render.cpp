@@ -1,0 +1,4 @@
+// Interim: replaced by the renderer.
+#include "ppu/render.h"
+void DrawScanline() {}
+void FindSprite0Line() {}

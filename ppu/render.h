@@ -1,0 +1,5 @@
+// The whole-line renderer with sprites.
+#pragma once
+
+void DrawScanline();
+void FindSprite0Line();
