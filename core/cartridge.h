@@ -13,8 +13,9 @@ enum LoadResult {
 
 enum ScanlineType { kLineVisible = 1, kLinePostRender = 3, kLineVblank = 4 };
 
+constexpr int kMaxLines = 312;
 // One entry per line of the frame, rebuilt by PowerOn.
-extern uint8_t* ScanlineTypes;
+extern uint8_t ScanlineTypes[kMaxLines];
 
 // Once at program start.
 void InitCore();

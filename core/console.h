@@ -15,10 +15,10 @@ struct CpuRegisters {
   uint8_t s;
   uint8_t pad5;
   uint16_t pc;
-  uint32_t reserved8;   // copied into reserved12 by a reset
+  uint32_t reserved8;  // copied into reserved12 by a reset
   uint32_t reserved12;
-  uint8_t reserved16;   // zeroed by a reset
-  uint8_t reserved17;   // zeroed by a reset
+  uint8_t reserved16;  // zeroed by a reset
+  uint8_t reserved17;  // zeroed by a reset
   uint8_t pad18[2];
   uint32_t reserved20;
   uint8_t reserved24;
@@ -62,7 +62,7 @@ struct ConsoleState {
   uint8_t ApuRegisterImage[24];
   uint8_t pad12139[3];
   uint32_t apu_log_pos;
-  uint8_t apu_byte_copy;    // copied from apu_byte_source once per frame
+  uint8_t apu_byte_copy;  // copied from apu_byte_source once per frame
   uint8_t apu_byte_source;
   uint8_t pad12142[2];
   ApuLogEntry ApuWriteLog[kApuLogEntries];
@@ -94,7 +94,7 @@ struct ConsoleState {
   uint8_t RomHeader[16];
   uint8_t mapper_number;
   uint8_t mapper_index;
-  uint8_t initial_mirroring;
+  uint8_t initial_mirroring;  // power-on mirroring mode (0, 1 or 4), applied by ResetPpu
   uint8_t battery;
   uint8_t trainer;
   uint8_t four_screen;

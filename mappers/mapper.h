@@ -42,12 +42,12 @@ void ResetMapperSlots();
 // of pieces of that size; character banks do nothing without CHR ROM. None of
 // these refresh the pattern cache: a board calls UpdatePatternCache once after
 // a batch of PPUBANK changes.
-int Prg8Count();   // 8 KiB pieces of PRGROM
-int Chr1Count();   // 1 KiB pieces of CHRROM, 0 with CHR RAM
-void SetPrg8(int window, int bank);  // window 0-3: $8000, $A000, $C000, $E000
-void SetPrg16(int window, int bank); // window 0 ($8000) or 2 ($C000)
+int Prg8Count();                      // 8 KiB pieces of PRGROM
+int Chr1Count();                      // 1 KiB pieces of CHRROM, 0 with CHR RAM
+void SetPrg8(int window, int bank);   // window 0-3: $8000, $A000, $C000, $E000
+void SetPrg16(int window, int bank);  // window 0 ($8000) or 2 ($C000)
 void SetPrg32(int bank);
-void SetChr1(int page, int bank);    // page 0-7
+void SetChr1(int page, int bank);  // page 0-7
 void SetChr2(int page, int bank);
 void SetChr4(int page, int bank);
 void SetChr8(int bank);

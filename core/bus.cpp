@@ -1,0 +1,80 @@
+#include "core/bus.h"
+
+#include <cstring>
+
+#include "apu/apu.h"
+#include "core/console.h"
+#include "input/joypad.h"
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+
+namespace {
+
+uint8_t ReadIo(uint16_t address) {
+  switch (address) {
+    case 0x4014: return 0x14;
+    case 0x4015: return ReadApuStatus();
+    case 0x4016: return ReadJoypadPort(0);
+    case 0x4017: return ReadJoypadPort(1);
+    default: return MapperSlots.ReadExpSlot(address);
+  }
+}
+
+// The 256-byte page a $4014 write names, or null for $2000-$5FFF.
+const uint8_t* DmaSource(uint8_t page) {
+  switch (page >> 5) {
+    case 0: return Console.RAM + (page & 7) * 256;
+    case 1:
+    case 2: return nullptr;
+    case 3: return Console.SRAM + (page & 0x1F) * 256;
+    default: return ROMBANK[(page >> 5) - 4] + (page & 0x1F) * 256;
+  }
+}
+
+void SpriteDma(uint8_t page) {
+  Console.cpu_budget -= kSpriteDmaTicks;
+  if (const uint8_t* source = DmaSource(page)) memcpy(Console.OAM, source, kOamSize);
+}
+
+void WriteIo(uint16_t address, uint8_t value) {
+  if (address >= 0x4018) {
+    MapperSlots.WriteExpSlot(address, value);
+    return;
+  }
+  switch (address) {
+    case 0x4014: SpriteDma(value); break;
+    case 0x4016: WriteJoypadStrobe(value); break;
+    case 0x4017:
+      WriteApuRegister(address, value);
+      Console.frame_ticks_elapsed = 0;
+      break;
+    default: WriteApuRegister(address, value); break;
+  }
+  // Stored after the action, so the handlers still see the previous value.
+  Console.ApuRegisterImage[address - 0x4000] = value;
+}
+
+}  // namespace
+
+uint8_t ReadCpu(uint16_t address) {
+  switch (address >> 13) {
+    case 0: return Console.RAM[address & 0x07FF];
+    case 1: return ReadPpuRegister(address);
+    case 2: return ReadIo(address);
+    case 3: return Console.battery ? Console.SRAM[address & 0x1FFF] : SRAMBANK[address & 0x1FFF];
+    default: return ROMBANK[(address >> 13) - 4][address & 0x1FFF];
+  }
+}
+
+void WriteCpu(uint16_t address, uint8_t value) {
+  switch (address >> 13) {
+    case 0: Console.RAM[address & 0x07FF] = value; break;
+    case 1: WritePpuRegister(address, value); break;
+    case 2: WriteIo(address, value); break;
+    case 3:
+      Console.SRAM[address & 0x1FFF] = value;
+      if (!Console.battery) MapperSlots.WriteSramSlot(address, value);
+      break;
+    default: MapperSlots.WriteRomSlot(address, value); break;
+  }
+}

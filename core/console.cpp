@@ -1,0 +1,15 @@
+#include "core/console.h"
+
+#include "core/frontend.h"
+
+ConsoleState Console;
+uint8_t* BankTable[kBankCount];
+
+namespace {
+void PresentNothing() {}
+uint8_t NoKeys() { return 0; }
+void NoAudioDevice() {}
+void DropSamples(const int16_t*, int) {}
+}  // namespace
+
+FrontEndHooks FrontEnd = {PresentNothing, NoKeys, NoAudioDevice, DropSamples};

@@ -1,0 +1,76 @@
+#include "tests/fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/cartridge.h"
+
+TestCartridge MakeTaggedCartridge(int mapper, int prg16_count, int chr8_count, uint8_t flags6) {
+  TestCartridge cart;
+  cart.mapper = mapper;
+  cart.prg16_count = prg16_count;
+  cart.chr8_count = chr8_count;
+  cart.flags6 = flags6;
+  cart.prg.resize(prg16_count * 16384);
+  for (size_t i = 0; i < cart.prg.size(); i++) cart.prg[i] = uint8_t(i / 8192);
+  cart.chr.resize(chr8_count * 8192);
+  for (size_t i = 0; i < cart.chr.size(); i++) cart.chr[i] = uint8_t(i / 1024);
+  if (!cart.prg.empty()) {
+    cart.prg[cart.prg.size() - 4] = 0x00;  // reset vector $8000
+    cart.prg[cart.prg.size() - 3] = 0x80;
+  }
+  return cart;
+}
+
+std::vector<uint8_t> InesImage(const TestCartridge& cart) {
+  std::vector<uint8_t> bytes = {'N',
+                                'E',
+                                'S',
+                                0x1A,
+                                uint8_t(cart.prg16_count),
+                                uint8_t(cart.chr8_count),
+                                uint8_t((cart.flags6 & 0x0F) | ((cart.mapper & 0x0F) << 4)),
+                                uint8_t(cart.mapper & 0xF0),
+                                0,
+                                uint8_t(cart.pal ? 1 : 0),
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0};
+  bytes.insert(bytes.end(), cart.prg.begin(), cart.prg.end());
+  bytes.insert(bytes.end(), cart.chr.begin(), cart.chr.end());
+  return bytes;
+}
+
+std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const char* tmp = getenv("TMPDIR");
+  std::string dir = std::string(tmp ? tmp : "/tmp") + "/tavik-tests-" + std::to_string(getpid());
+  mkdir(dir.c_str(), 0755);
+  std::string path = dir + "/" + name;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return "";
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  return path;
+}
+
+int LoadTestCartridge(const TestCartridge& cart, const std::string& name) {
+  static bool initialised = false;
+  if (!initialised) {
+    InitCore();
+    initialised = true;
+  }
+  int result = LoadCartridge(WriteTempFile(name, InesImage(cart)).c_str());
+  if (result != 0) return result;
+  return PowerOn();
+}
+
+std::string RomPath(const std::string& relative) {
+  std::string path = std::string(TAVIK_ROMS) + "/" + relative;
+  return access(path.c_str(), R_OK) == 0 ? path : "";
+}

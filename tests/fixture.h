@@ -1,0 +1,29 @@
+// Cartridge images built by the tests themselves.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TestCartridge {
+  int mapper = 0;
+  int prg16_count = 2;
+  int chr8_count = 1;
+  uint8_t flags6 = 0;  // mirroring, battery, trainer, four-screen (mapper nibble added)
+  bool pal = false;
+  // Filled by MakeTaggedCartridge: every byte of 8 KiB PRG piece n is n, every
+  // byte of 1 KiB CHR piece n is n. Tests may patch them before loading.
+  std::vector<uint8_t> prg;
+  std::vector<uint8_t> chr;
+};
+
+// A cartridge whose pieces carry their own numbers. The reset vector (in the
+// last piece) points at $8000 unless the test changes it.
+TestCartridge MakeTaggedCartridge(int mapper, int prg16_count, int chr8_count, uint8_t flags6 = 0);
+// The iNES file bytes of a cartridge.
+std::vector<uint8_t> InesImage(const TestCartridge& cart);
+// Writes bytes to a fresh file under the test temp folder; returns its path.
+std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes);
+// InitCore once, write, LoadCartridge and PowerOn; returns the load result.
+int LoadTestCartridge(const TestCartridge& cart, const std::string& name = "fixture.nes");
+// Path of a shared test cartridge, or "" when the folder is absent.
+std::string RomPath(const std::string& relative);

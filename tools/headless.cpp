@@ -1,0 +1,231 @@
+// tavik-headless: runs a cartridge with no window and no sound device, for
+// tests, tracing and benchmarks.
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cartridge.h"
+#include "core/console.h"
+#include "core/cpu.h"
+#include "core/frontend.h"
+#include "core/scheduler.h"
+#include "video/frame_convert.h"
+
+namespace {
+
+constexpr int kExitError = 3;
+
+struct Press {
+  long frame;
+  long count;
+  uint8_t buttons;
+};
+
+struct Options {
+  std::string rom;
+  long frames = 60;
+  long instructions = -1;
+  long start_pc = -1;
+  std::string trace_path;
+  std::string screenshot_path;
+  bool hash = false;
+  bool test_rom = false;
+  std::vector<Press> presses;
+};
+
+Options options;
+long current_frame;
+
+[[noreturn]] void Fail(const std::string& message) {
+  fprintf(stderr, "tavik-headless: %s\n", message.c_str());
+  exit(kExitError);
+}
+
+long ParseNumber(const std::string& text, int base, const char* what) {
+  char* end = nullptr;
+  long value = strtol(text.c_str(), &end, base);
+  if (text.empty() || *end || value < 0) Fail(std::string("bad ") + what + ": '" + text + "'");
+  return value;
+}
+
+uint8_t ParseButtons(const std::string& text) {
+  static const char* const kNames[] = {"A", "B", "SELECT", "START", "UP", "DOWN", "LEFT", "RIGHT"};
+  uint8_t buttons = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t plus = text.find('+', start);
+    std::string name = text.substr(start, plus - start);
+    int bit = 0;
+    while (bit < 8 && name != kNames[bit]) bit++;
+    if (bit == 8) Fail("unknown button '" + name + "' (A B SELECT START UP DOWN LEFT RIGHT)");
+    buttons |= 1 << bit;
+    if (plus == std::string::npos) return buttons;
+    start = plus + 1;
+  }
+}
+
+// FRAME:BUTTONS[:COUNT]
+Press ParsePress(const std::string& text) {
+  size_t first = text.find(':');
+  if (first == std::string::npos) Fail("bad --press '" + text + "' (FRAME:BUTTONS[:COUNT])");
+  size_t second = text.find(':', first + 1);
+  Press press;
+  press.frame = ParseNumber(text.substr(0, first), 10, "press frame");
+  press.buttons = ParseButtons(text.substr(first + 1, second - first - 1));
+  press.count =
+      second == std::string::npos ? 1 : ParseNumber(text.substr(second + 1), 10, "press count");
+  return press;
+}
+
+struct OptionSpec {
+  const char* name;
+  const char* value;  // null for a flag
+  const char* help;
+  std::function<void(const std::string&)> apply;
+};
+
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table = {
+      {"--frames", "N", "run N frames (default 60)",
+       [](const std::string& v) { options.frames = ParseNumber(v, 10, "frame count"); }},
+      {"--press", "FRAME:BUTTONS[:COUNT]",
+       "hold buttons (A+B+SELECT+START+UP+DOWN+LEFT+RIGHT) for COUNT frames (default 1) from "
+       "frame FRAME (the first frame is 0); repeatable",
+       [](const std::string& v) { options.presses.push_back(ParsePress(v)); }},
+      {"--screenshot", "FILE.png", "after the last frame, write the picture as PNG",
+       [](const std::string& v) { options.screenshot_path = v; }},
+      {"--hash", nullptr, "print the CRC-32 of the last frame's picture",
+       [](const std::string&) { options.hash = true; }},
+      {"--test-rom", nullptr,
+       "run until the cartridge reports a result at $6000 or the frames are used up; exit 0 "
+       "passed, 1 failed, 2 no result",
+       [](const std::string&) { options.test_rom = true; }},
+      {"--pc", "HEX", "after power-on, start at this address with P=$24 and S=$FD",
+       [](const std::string& v) { options.start_pc = ParseNumber(v, 16, "address"); }},
+      {"--instructions", "N", "run N instructions instead of frames",
+       [](const std::string& v) {
+         options.instructions = ParseNumber(v, 10, "instruction count");
+       }},
+      {"--trace", "FILE", "with --instructions, write one line per instruction before it runs",
+       [](const std::string& v) { options.trace_path = v; }},
+  };
+  return table;
+}
+
+void PrintHelp() {
+  printf(
+      "usage: tavik-headless ROM [options]\n\nRuns an iNES cartridge without window or sound.\n\n");
+  for (const OptionSpec& spec : OptionTable()) {
+    std::string left = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
+    printf("  %-28s %s\n", left.c_str(), spec.help);
+  }
+  printf("\nErrors are one line on stderr with exit status %d.\n", kExitError);
+}
+
+void ParseOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      exit(0);
+    }
+    if (arg.rfind("--", 0) != 0) {
+      if (!options.rom.empty()) Fail("more than one cartridge given: '" + arg + "'");
+      options.rom = arg;
+      continue;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : OptionTable())
+      if (arg == s.name) spec = &s;
+    if (!spec) Fail("unknown option '" + arg + "' (see --help)");
+    std::string value;
+    if (spec->value) {
+      if (++i == argc) Fail(arg + " needs a value " + spec->value);
+      value = argv[i];
+    }
+    spec->apply(value);
+  }
+  if (options.rom.empty()) Fail("no cartridge given (see --help)");
+}
+
+uint8_t HeldButtons() {
+  uint8_t buttons = 0;
+  for (const Press& p : options.presses)
+    if (current_frame >= p.frame && current_frame < p.frame + p.count) buttons |= p.buttons;
+  return buttons;
+}
+
+void RunInstructions() {
+  FILE* trace = nullptr;
+  if (!options.trace_path.empty() && !(trace = fopen(options.trace_path.c_str(), "w")))
+    Fail("cannot write trace file '" + options.trace_path + "'");
+  const CpuRegisters& r = Console.cpu;
+  long long ticks = 0;
+  for (long i = 0; i < options.instructions; i++) {
+    if (trace)
+      fprintf(trace, "%04X A:%02X X:%02X Y:%02X P:%02X SP:%02X CYC:%lld\n", r.pc, r.a, r.x, r.y,
+              r.p, r.s, ticks / kTicksPerCycle);
+    ticks += 1 - RunCpu(&Console.cpu, 1);
+  }
+  if (trace) fclose(trace);
+}
+
+// 0 passed, 1 failed, 2 no result.
+int TestRomStatus(bool print) {
+  const uint8_t* ram = Console.SRAM;
+  bool signed_text = ram[1] == 0xDE && ram[2] == 0xB0 && ram[3] == 0x61;
+  if (!signed_text || ram[0] >= 0x80) {
+    if (print && signed_text && ram[0] == 0x81)
+      printf("the cartridge asked for a reset, which this console only does by power-on\n");
+    if (print) printf("no result after %ld frames\n", options.frames);
+    return 2;
+  }
+  if (print) printf("%.*s\n", int(strnlen((const char*)ram + 4, kSramSize - 4)), ram + 4);
+  return ram[0] == 0 ? 0 : 1;
+}
+
+void WriteScreenshot(const std::string& path) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kFrameWidth;
+  image.height = kFrameHeight;
+  image.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, TextureBuffer, kTextureSize * 3, nullptr))
+    Fail("cannot write screenshot '" + path + "': " + image.message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ParseOptions(argc, argv);
+  InitCore();
+  int result = LoadCartridge(options.rom.c_str());
+  if (result == kLoadOk) result = PowerOn();
+  if (result != kLoadOk) Fail("cannot load '" + options.rom + "': " + LoadErrorText(result));
+  if (options.start_pc >= 0) {
+    Console.cpu.pc = uint16_t(options.start_pc);
+    Console.cpu.p = 0x24;
+    Console.cpu.s = 0xFD;
+  }
+  FrontEnd.read_keys = HeldButtons;
+
+  if (options.instructions >= 0) {
+    RunInstructions();
+    return 0;
+  }
+  for (current_frame = 0; current_frame < options.frames; current_frame++) {
+    RunFrame();
+    if (options.test_rom && TestRomStatus(false) != 2) break;
+  }
+  if (!options.screenshot_path.empty()) WriteScreenshot(options.screenshot_path);
+  if (options.hash)
+    printf("%08lx\n", crc32(0, reinterpret_cast<const Bytef*>(Console.FrameBuffer),
+                            sizeof Console.FrameBuffer));
+  return options.test_rom ? TestRomStatus(true) : 0;
+}
