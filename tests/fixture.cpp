@@ -59,12 +59,14 @@ std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& b
   return path;
 }
 
-int LoadTestCartridge(const TestCartridge& cart, const std::string& name) {
+void InitCoreOnce() {
   static bool initialised = false;
-  if (!initialised) {
-    InitCore();
-    initialised = true;
-  }
+  if (!initialised) InitCore();
+  initialised = true;
+}
+
+int LoadTestCartridge(const TestCartridge& cart, const std::string& name) {
+  InitCoreOnce();
   int result = LoadCartridge(WriteTempFile(name, InesImage(cart)).c_str());
   if (result != 0) return result;
   return PowerOn();

@@ -23,7 +23,9 @@ TestCartridge MakeTaggedCartridge(int mapper, int prg16_count, int chr8_count, u
 std::vector<uint8_t> InesImage(const TestCartridge& cart);
 // Writes bytes to a fresh file under the test temp folder; returns its path.
 std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes);
-// InitCore once, write, LoadCartridge and PowerOn; returns the load result.
+// InitCore, the first time only.
+void InitCoreOnce();
+// InitCoreOnce, write, LoadCartridge and PowerOn; returns the load result.
 int LoadTestCartridge(const TestCartridge& cart, const std::string& name = "fixture.nes");
 // Path of a shared test cartridge, or "" when the folder is absent.
 std::string RomPath(const std::string& relative);

@@ -1,0 +1,116 @@
+// The CPU address space, sprite DMA and the joypad ports.
+#include "core/bus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/console.h"
+#include "mappers/mapper.h"
+#include "tests/fixture.h"
+
+namespace {
+
+int exp_writes;
+void CountExpWrite(uint16_t, uint8_t) { exp_writes++; }
+int sram_writes;
+void CountSramWrite(uint16_t, uint8_t) { sram_writes++; }
+
+class Bus : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(0, 2, 1)), 0); }
+};
+
+TEST_F(Bus, ReadDecode) {
+  Console.RAM[0] = 0x5A;
+  Console.read_buffer = 0x77;
+  struct {
+    uint16_t address;
+    uint8_t expected;
+  } cases[] = {
+      {0x0800, 0x5A}, {0x1000, 0x5A}, {0x1800, 0x5A},  // work RAM seen four times
+      {0x2008, 0x77}, {0x3FFA, 0x77},                  // only $2002/4/7 are registers
+      {0x4000, 0x40}, {0x4013, 0x40}, {0x5000, 0x50},  // open bus from the default slot
+      {0x4014, 0x14}, {0x4017, 0x40},                  // pad 2 has no buttons
+      {0x8000, 0},    {0xA000, 1},    {0xC000, 2},    {0xE000, 3},
+  };
+  for (auto& c : cases) EXPECT_EQ(ReadCpu(c.address), c.expected) << std::hex << c.address;
+}
+
+TEST_F(Bus, ExpansionWritesReachOnlyTheBoard) {
+  exp_writes = 0;
+  MapperSlots.WriteExpSlot = CountExpWrite;
+  uint8_t image[24];
+  memcpy(image, Console.ApuRegisterImage, sizeof image);
+  WriteCpu(0x5000, 0x99);
+  WriteCpu(0x4018, 0x99);
+  EXPECT_EQ(exp_writes, 2);
+  EXPECT_EQ(memcmp(image, Console.ApuRegisterImage, sizeof image), 0);
+  WriteCpu(0x4003, 0x12);
+  EXPECT_EQ(Console.ApuRegisterImage[3], 0x12);
+}
+
+TEST_F(Bus, CartridgeRamFollowsBattery) {
+  sram_writes = 0;
+  MapperSlots.WriteSramSlot = CountSramWrite;
+  SRAMBANK = PRGROM;  // a board showing program ROM at $6000
+  WriteCpu(0x6000, 0xAB);
+  EXPECT_EQ(Console.SRAM[0], 0xAB);
+  EXPECT_EQ(ReadCpu(0x6000), 0);  // reads follow SRAMBANK
+  EXPECT_EQ(sram_writes, 1);
+  Console.battery = 2;
+  WriteCpu(0x6000, 0xCD);
+  EXPECT_EQ(ReadCpu(0x6000), 0xCD);  // with a battery reads ignore SRAMBANK
+  EXPECT_EQ(sram_writes, 1);
+}
+
+TEST_F(Bus, SpriteDma) {
+  struct {
+    uint8_t page;
+    const uint8_t* source;
+  } cases[] = {
+      {0x02, Console.RAM + 0x200},
+      {0x0A, Console.RAM + 0x200},
+      {0x20, nullptr},
+      {0x45, nullptr},
+      {0x61, Console.SRAM + 0x100},
+      {0xC0, PRGROM + 2 * 8192},
+      {0xFF, PRGROM + 3 * 8192 + 0x1F00},
+  };
+  for (int i = 0; i < 0x800; i++) Console.RAM[i] = uint8_t(i * 7);
+  for (int i = 0; i < kSramSize; i++) Console.SRAM[i] = uint8_t(i * 3);
+  for (auto& c : cases) {
+    memset(Console.OAM, 0xEE, kOamSize);
+    Console.cpu_budget = 0;
+    WriteCpu(0x4014, c.page);
+    EXPECT_EQ(Console.cpu_budget, -24624);
+    if (c.source)
+      EXPECT_EQ(memcmp(Console.OAM, c.source, kOamSize), 0) << int(c.page);
+    else
+      EXPECT_EQ(Console.OAM[0], 0xEE) << int(c.page);
+  }
+}
+
+TEST_F(Bus, FrameCounterWriteRestartsTiming) {
+  Console.frame_ticks_elapsed = 12345;
+  WriteCpu(0x4017, 0x40);
+  EXPECT_EQ(Console.frame_ticks_elapsed, 0);
+  EXPECT_EQ(Console.ApuRegisterImage[0x17], 0x40);
+}
+
+TEST_F(Bus, JoypadSerialPort) {
+  Console.pad_bits[0] = 0x81;  // A and Right
+  WriteCpu(0x4016, 1);
+  WriteCpu(0x4016, 0);
+  const uint8_t expected[] = {0x41, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40, 0x41};
+  for (uint8_t e : expected) EXPECT_EQ(ReadCpu(0x4016), e);
+  for (int i = 8; i < 24; i++) EXPECT_EQ(ReadCpu(0x4016), 0x40);
+  EXPECT_EQ(ReadCpu(0x4016), 0x41) << "the 25th read starts again with A";
+  // A second strobe of 1 does not reset the position again.
+  WriteCpu(0x4016, 1);
+  EXPECT_EQ(ReadCpu(0x4016), 0x41);
+  WriteCpu(0x4016, 1);
+  EXPECT_EQ(ReadCpu(0x4016), 0x40);
+}
+
+}  // namespace
