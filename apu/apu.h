@@ -3,6 +3,14 @@
 #include <cstdint>
 
 constexpr int kSamplesPerFrame = 735;
+constexpr int kSampleRate = 44100;
+constexpr int kApuChannels = 5;  // pulse 1, pulse 2, triangle, noise, DMC
+
+// 1 discards every frame's samples instead of queueing them; the shell sets it
+// from the settings.
+extern int MuteSound;
+// The last frame's output of each channel, before the mix.
+extern uint8_t ApuChannelBuffers[kApuChannels][kSamplesPerFrame];
 
 void WriteApuRegister(uint16_t address, uint8_t value);
 uint8_t ReadApuStatus();
