@@ -1,0 +1,102 @@
+// Board 0 and the single-latch boards: windows, pattern pages and mirroring
+// after register writes, on cartridges whose pieces carry their numbers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/bus.h"
+#include "core/console.h"
+#include "tests/fixture.h"
+
+namespace {
+
+struct Write {
+  uint16_t address;
+  uint8_t value;
+};
+
+struct BoardCase {
+  const char* what;
+  int mapper, prg16, chr8;
+  uint8_t flags6;
+  std::vector<Write> writes;
+  int prg[4];  // 8 KiB piece seen at $8000, $A000, $C000, $E000
+  int chr[8];  // 1 KiB piece of each pattern page, -1 for the PPU's own RAM
+  int mirror;  // -1: not checked
+};
+
+int ChrPiece(int page) {
+  if (PPUBANK[page] == Console.PPURAM + page * 0x400) return -1;
+  return int((PPUBANK[page] - CHRROM) / 0x400);
+}
+
+#define CHR8(n)                                                                            \
+  {                                                                                        \
+    8 * (n), 8 * (n) + 1, 8 * (n) + 2, 8 * (n) + 3, 8 * (n) + 4, 8 * (n) + 5, 8 * (n) + 6, \
+        8 * (n) + 7                                                                        \
+  }
+#define NO_CHR \
+  { -1, -1, -1, -1, -1, -1, -1, -1 }
+
+TEST(LatchBoards, Layouts) {
+  const std::vector<BoardCase> cases = {
+      {"0: 32 KiB", 0, 2, 1, 0, {}, {0, 1, 2, 3}, CHR8(0), 0},
+      {"0: 16 KiB twice", 0, 1, 1, 1, {}, {0, 1, 0, 1}, CHR8(0), 1},
+      {"2: power-on", 2, 8, 1, 0, {}, {0, 1, 14, 15}, NO_CHR, -1},
+      {"2: 9 wraps to bank 1", 2, 8, 0, 0, {{0x8000, 9}}, {2, 3, 14, 15}, NO_CHR, -1},
+      {"2: all 8 bits", 2, 8, 0, 0, {{0xFFFF, 0xFF}}, {14, 15, 14, 15}, NO_CHR, -1},
+      {"3: 3 selects bank 1 of 2", 3, 2, 2, 0, {{0x8000, 3}}, {0, 1, 2, 3}, CHR8(1), -1},
+      {"3: 16 KiB", 3, 1, 4, 0, {{0xC123, 2}}, {0, 1, 0, 1}, CHR8(2), -1},
+      {"3: CHR RAM untouched", 3, 2, 0, 0, {{0x8000, 1}}, {0, 1, 2, 3}, NO_CHR, -1},
+      {"7: $10 page B", 7, 8, 0, 0, {{0x8000, 0x10}}, {0, 1, 2, 3}, NO_CHR, 2},
+      {"7: bank 3 page A", 7, 8, 0, 1, {{0x8000, 0x03}}, {12, 13, 14, 15}, NO_CHR, 3},
+      {"7: wraps", 7, 4, 0, 0, {{0x8000, 0x07}}, {4, 5, 6, 7}, NO_CHR, 3},
+      {"8: banks", 8, 8, 4, 0, {{0x8000, (3 << 3) | 2}}, {6, 7, 2, 3}, CHR8(2), -1},
+      {"11: power-on vertical", 11, 4, 2, 0, {}, {0, 1, 2, 3}, CHR8(0), 1},
+      {"11: banks", 11, 4, 4, 0, {{0x8000, 0x31}}, {4, 5, 6, 7}, CHR8(3), -1},
+      {"11: CHR wraps", 11, 2, 2, 0, {{0x8000, 0x71}}, {0, 1, 2, 3}, CHR8(1), -1},
+      {"34: power-on", 34, 4, 2, 0, {}, {0, 1, 6, 7}, CHR8(0), -1},
+      {"34: latch", 34, 4, 2, 0, {{0x8000, 1}}, {4, 5, 6, 7}, CHR8(0), -1},
+      {"34: $7FFD-$7FFF",
+       34,
+       4,
+       4,
+       0,
+       {{0x7FFD, 1}, {0x7FFE, 2}, {0x7FFF, 5}},
+       {4, 5, 6, 7},
+       {8, 9, 10, 11, 20, 21, 22, 23},
+       -1},
+      {"34: battery keeps registers",
+       34,
+       4,
+       4,
+       2,
+       {{0x7FFD, 1}, {0x7FFE, 2}},
+       {0, 1, 6, 7},
+       CHR8(0),
+       -1},
+  };
+  for (const BoardCase& c : cases) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, c.prg16, c.chr8, c.flags6)), 0)
+        << c.what;
+    for (const Write& w : c.writes) WriteCpu(w.address, w.value);
+    for (int n = 0; n < 4; n++)
+      EXPECT_EQ(ReadCpu(0x8000 + n * 0x2000 + 0x10), c.prg[n]) << c.what << ", window " << n;
+    for (int page = 0; page < 8; page++)
+      EXPECT_EQ(ChrPiece(page), c.chr[page]) << c.what << ", page " << page;
+    if (c.mirror >= 0) EXPECT_EQ(Console.mirror_mode, c.mirror) << c.what;
+  }
+}
+
+TEST(LatchBoards, BankSwitchRefreshesPatternCache) {
+  TestCartridge cart = MakeTaggedCartridge(3, 1, 2);
+  // Tile 0 of piece 8 (bank 1) gets a solid plane 0: every pixel value 1.
+  for (int r = 0; r < 8; r++) cart.chr[8 * 1024 + r] = 0xFF;
+  for (int r = 8; r < 16; r++) cart.chr[8 * 1024 + r] = 0x00;
+  ASSERT_EQ(LoadTestCartridge(cart), 0);
+  WriteCpu(0x8000, 1);
+  EXPECT_EQ(Console.PatternCache[0], 1);
+  EXPECT_EQ(Console.PatternCache[63], 1);
+}
+
+}  // namespace
