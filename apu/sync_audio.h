@@ -1,0 +1,22 @@
+// The sound output queue: a ring of 1024-sample buffers between the emulation
+// thread and SDL's audio thread. The producer blocks while every buffer is
+// full, which holds the emulation to 44100 samples, i.e. 60 frames, a second.
+#pragma once
+#include <cstdint>
+
+constexpr int kAudioBufferSamples = 1024;
+
+// (Re)opens the queue; null on success, else what failed.
+const char* OpenSyncAudio(int sample_rate, int latency);
+void CloseSyncAudio();
+// Emulation thread. Drops the samples when the device could not be opened.
+void QueueAudio(const int16_t* samples, int count);
+// SDL's audio thread: plays the oldest completed buffer, or silence.
+void AudioCallback(void* userdata, uint8_t* stream, int length);
+
+// True while queued sound holds the emulation to real time; otherwise the
+// caller must pace frames itself.
+bool AudioPaces();
+// Points FrontEnd's audio hooks at this queue: every power-on starts SDL's
+// audio subsystem and reopens the queue at 44100 Hz mono.
+void InstallSyncAudio();
