@@ -1,8 +1,185 @@
-// Interim: replaced by the PPU register side.
+// The PPU's register side: the eight CPU-visible registers, the 1 KiB page
+// pointers of PPU memory, mirroring, the palette and the pattern cache.
 #include "ppu/ppu.h"
-const uint16_t MasterPalette[64] = {};
-uint8_t ReadPpuRegister(uint16_t) { return 0; }
-void WritePpuRegister(uint16_t, uint8_t) {}
-void SetMirroring(uint8_t) {}
-void UpdatePatternCache() {}
-void ResetPpu() {}
+
+#include <cstring>
+
+#include "core/console.h"
+
+const uint16_t MasterPalette[64] = {
+    0x632C, 0x0151, 0x1095, 0x3814, 0x580F, 0x6808, 0x6820, 0x50E0, 0x31A0, 0x0A40, 0x0280,
+    0x0261, 0x0209, 0x0000, 0x0000, 0x0000, 0xAD75, 0x12FB, 0x421F, 0x713F, 0xA0D9, 0xB8EF,
+    0xB184, 0x9A60, 0x6B60, 0x3C20, 0x0CA0, 0x0486, 0x03F1, 0x0000, 0x0000, 0x0000, 0xFFFF,
+    0x659F, 0x949F, 0xC3BF, 0xF35F, 0xFB79, 0xFC0E, 0xECE4, 0xBDE0, 0x8EC0, 0x5F26, 0x4710,
+    0x4E7B, 0x4A69, 0x0000, 0x0000, 0xFFFF, 0xC71F, 0xD69F, 0xEE5F, 0xFE1F, 0xFE3D, 0xFE78,
+    0xF6D4, 0xE732, 0xD792, 0xBFB5, 0xB799, 0xB77E, 0xBDD7, 0x0000, 0x0000};
+
+namespace {
+
+constexpr int kPageSize = 0x400;
+constexpr int kCacheBankSize = 4096;
+constexpr int kRightTable = 0x4000;  // cache offset of the pattern table at PPU $1000
+
+uint8_t& PpuByte(uint16_t a) { return PPUBANK[a >> 10][a & (kPageSize - 1)]; }
+
+void AdvanceVramAddr() {
+  Console.vram_addr = (Console.vram_addr + (Console.PPUCTRL & 0x04 ? 32 : 1)) & 0x3FFF;
+}
+
+uint8_t ReadPpuData() {
+  uint16_t a = Console.vram_addr & 0x3FFF;
+  uint8_t value;
+  if (Console.vram_addr < 0x3F00) {
+    value = Console.read_buffer;
+    Console.read_buffer = PpuByte(a);
+  } else {
+    value = PpuByte(a);
+  }
+  AdvanceVramAddr();
+  return value;
+}
+
+// Colour numbers above 63 repeat the 64-colour table.
+uint16_t ColourOf(uint8_t value) { return MasterPalette[value & 0x3F]; }
+
+void WritePalette(uint16_t a, uint8_t value) {
+  if ((a & 0xF) == 0) {
+    // The universal backdrop is shared by all eight palettes.
+    for (int entry = 0; entry < 32; entry += 4) {
+      Console.PPURAM[0x3F00 + entry] = value;
+      Console.PaletteColours[entry] = ColourOf(value);
+    }
+  } else if (a & 3) {
+    Console.PPURAM[a] = value;
+    Console.PaletteColours[a & 0x1F] = ColourOf(value);
+  }
+}
+
+void WritePpuData(uint8_t value) {
+  uint16_t a = Console.vram_addr & 0x3FFF;
+  AdvanceVramAddr();
+  if (a < 0x2000) {
+    if (!Console.chr_writable) return;
+    Console.chr_dirty |= 1 << (a >> 10);
+    PpuByte(a) = value;
+  } else if (a < 0x3F00) {
+    // $3xxx pages are not redirected by mirroring, so keep them a copy of $2xxx.
+    PpuByte(a) = value;
+    PpuByte(a ^ 0x1000) = value;
+  } else {
+    WritePalette(a, value);
+  }
+}
+
+void WritePpuCtrl(uint8_t value) {
+  Console.PPUCTRL = value;
+  Console.sprite_height = value & 0x20 ? 16 : 8;
+  PPU_BG = Console.PatternCache + (value & 0x10 ? kRightTable : 0);
+  PPU_SP = Console.PatternCache + (value & 0x08 ? kRightTable : 0);
+  Console.temp_addr = (Console.temp_addr & ~0x0C00) | ((value & 3) << 10);
+}
+
+void WritePpuScroll(uint8_t value) {
+  if (!Console.write_toggle) {
+    Console.temp_addr = (Console.temp_addr & ~0x001F) | (value >> 3);
+    Console.fine_x = value & 7;
+  } else {
+    Console.temp_addr = (Console.temp_addr & ~0x73E0) | ((value >> 3) << 5) | ((value & 7) << 12);
+  }
+  Console.write_toggle ^= 1;
+}
+
+void WritePpuAddr(uint8_t value) {
+  if (!Console.write_toggle) {
+    Console.temp_addr = ((value & 0x3F) << 8) | (Console.temp_addr & 0x00FF);
+  } else {
+    Console.temp_addr = (Console.temp_addr & 0xFF00) | value;
+    Console.vram_addr = Console.temp_addr;
+  }
+  Console.write_toggle ^= 1;
+}
+
+// Each byte of the table spreads the eight bits of its index over eight
+// bytes, leftmost pixel (bit 7) first.
+struct BitSpread {
+  uint64_t bytes[256];
+  constexpr BitSpread() : bytes() {
+    for (int b = 0; b < 256; b++)
+      for (int x = 0; x < 8; x++) bytes[b] |= uint64_t((b >> (7 - x)) & 1) << (8 * x);
+  }
+};
+constexpr BitSpread kSpread;
+
+void DecodePage(const uint8_t* page, uint8_t* bank) {
+  for (int tile = 0; tile < 64; tile++, page += 16) {
+    for (int r = 0; r < 8; r++, bank += 8) {
+      uint64_t pixels = kSpread.bytes[page[r]] | kSpread.bytes[page[r + 8]] << 1;
+      memcpy(bank, &pixels, 8);
+    }
+  }
+}
+
+}  // namespace
+
+uint8_t ReadPpuRegister(uint16_t address) {
+  switch (address) {
+    case 0x2002: {
+      uint8_t status = Console.PPUSTATUS;
+      Console.PPUSTATUS &= ~0x80;
+      Console.write_toggle = 0;
+      return status;
+    }
+    case 0x2004: return Console.OAM[Console.OAMADDR];
+    case 0x2007: return ReadPpuData();
+    default: return Console.read_buffer;
+  }
+}
+
+void WritePpuRegister(uint16_t address, uint8_t value) {
+  switch (address) {
+    case 0x2000: WritePpuCtrl(value); break;
+    case 0x2001: Console.PPUMASK = value; break;
+    case 0x2003: Console.OAMADDR = value; break;
+    case 0x2004: Console.OAM[Console.OAMADDR] = value; break;
+    case 0x2005: WritePpuScroll(value); break;
+    case 0x2006: WritePpuAddr(value); break;
+    case 0x2007: WritePpuData(value); break;
+  }
+}
+
+void SetMirroring(uint8_t mode) {
+  Console.mirror_mode = mode;
+  for (int n = 0; n < 4; n++)
+    PPUBANK[8 + n] = Console.PPURAM + Console.MirrorTable[mode][n] * kPageSize;
+}
+
+void UpdatePatternCache() {
+  for (int i = 0; i < 8; i++) {
+    if (PPUBANK[i] == pbyPrevBank[i] && !(Console.chr_dirty & (1 << i))) continue;
+    DecodePage(PPUBANK[i], Console.PatternCache + i * kCacheBankSize);
+    pbyPrevBank[i] = PPUBANK[i];
+  }
+  Console.chr_dirty = 0;
+}
+
+void ResetPpu() {
+  memset(Console.PPURAM, 0, sizeof Console.PPURAM);
+  memset(Console.OAM, 0, sizeof Console.OAM);
+  Console.read_buffer = 0;
+  Console.chr_writable = Chr8Count() == 0 ? 1 : 0;
+  Console.OAMADDR = 0;
+  Console.PPUSTATUS = 0;
+  Console.PPUMASK = 0;
+  Console.PPUCTRL = 0;
+  Console.write_toggle = 0;
+  Console.temp_addr = 0;
+  Console.vram_addr = 0;
+  Console.mirror_mode = 0;
+  Console.scanline = 0;
+  Console.sprite0_line = 0;
+  PPU_BG = Console.PatternCache;
+  PPU_SP = Console.PatternCache + kRightTable;
+  Console.sprite_height = 8;
+  for (int i = 0; i < 16; i++) PPUBANK[i] = Console.PPURAM + i * kPageSize;
+  SetMirroring(Console.initial_mirroring);
+}
