@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "apu/apu.h"
 #include "core/cartridge.h"
 #include "core/console.h"
 #include "core/cpu.h"
 #include "core/frontend.h"
 #include "core/scheduler.h"
+#include "tools/wav.h"
 #include "video/frame_convert.h"
 
 namespace {
@@ -98,6 +100,11 @@ const std::vector<OptionSpec>& OptionTable() {
        "hold buttons (A+B+SELECT+START+UP+DOWN+LEFT+RIGHT) for COUNT frames (default 1) from "
        "frame FRAME (the first frame is 0); repeatable",
        [](const std::string& v) { options.presses.push_back(ParsePress(v)); }},
+      {"--audio", "FILE.wav", "write every frame's sound as 44100 Hz mono 16-bit WAV",
+       [](const std::string& v) {
+         if (OpenWav(v.c_str(), kSampleRate) != 0) Fail("cannot write sound file '" + v + "'");
+         FrontEnd.queue_audio = WriteWav;
+       }},
       {"--screenshot", "FILE.png", "after the last frame, write the picture as PNG",
        [](const std::string& v) { options.screenshot_path = v; }},
       {"--hash", nullptr, "print the CRC-32 of the last frame's picture",
