@@ -1,0 +1,278 @@
+#include "core/savestate.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cartridge.h"
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+
+namespace {
+
+constexpr uint32_t kCpuWindow = 8192;
+constexpr uint32_t kPageWindow = 1024;
+constexpr uint32_t kTableWindow = 16384;
+constexpr int kMirrorModes = 6;
+constexpr int kPpuramPages = kPpuramSize / 1024;
+
+// The BankTable entry holding each region's start; the board block has none
+// and is always stored at its fixed start.
+constexpr int kRegionEntry[kRegionCount] = {kBankPrgrom,       kBankChrrom, kBankPpuram, kBankOam,
+                                            kBankPatternCache, kBankExtram, kBankSram,   -1};
+
+size_t BoardBlockLength() {
+  return ExtraMapperState.block && ExtraMapperState.length ? ExtraMapperState.length : 0;
+}
+
+uint8_t* LiveStart(int region) {
+  if (region == kRegionBoardBlock) return static_cast<uint8_t*>(ExtraMapperState.block);
+  return BankTable[kRegionEntry[region]];
+}
+
+// Lengths come from the running cartridge; a load accepts only states whose
+// header copy equals it, so they are the saved cartridge's too.
+uint64_t RegionLength(int region) {
+  switch (region) {
+    case kRegionPrgrom: return uint64_t(Prg16Count()) * 16384;
+    case kRegionChrrom: return CHRROM ? uint64_t(Chr8Count()) * 8192 : 0;
+    case kRegionPpuram: return kPpuramSize;
+    case kRegionOam: return kOamSize;
+    case kRegionPatternCache: return kPatternCacheSize;
+    case kRegionExtram: return kExtramSize;
+    case kRegionSram: return kSramSize;
+    default: return BoardBlockLength();
+  }
+}
+
+uint32_t SavedStart(const uint32_t saved[kBankCount], int region) {
+  return region == kRegionBoardBlock ? kStateRegionStart[region] : saved[kRegionEntry[region]];
+}
+
+// The first region whose saved range holds p, as the reader's matching rule
+// says; -1 when none does or the window [p, p + window) runs past its end.
+int FindSavedRegion(const uint32_t saved[kBankCount], uint32_t p, uint32_t window,
+                    uint32_t* offset) {
+  for (int r = 0; r < kRegionCount; r++) {
+    uint64_t start = SavedStart(saved, r);
+    uint64_t length = RegionLength(r);
+    if (p < start || p >= start + length) continue;
+    *offset = uint32_t(p - start);
+    return *offset + uint64_t(window) <= length ? r : -1;
+  }
+  return -1;
+}
+
+// The live region holding the whole window of a live pointer, or -1.
+int FindLiveRegion(const uint8_t* pointer, uint32_t window, uint32_t* offset) {
+  uintptr_t p = reinterpret_cast<uintptr_t>(pointer);
+  for (int r = 0; r < kRegionCount; r++) {
+    uintptr_t start = reinterpret_cast<uintptr_t>(LiveStart(r));
+    uint64_t length = RegionLength(r);
+    if (!start || p < start || p - start + uint64_t(window) > length) continue;
+    *offset = uint32_t(p - start);
+    return r;
+  }
+  return -1;
+}
+
+bool IsPrevBank(int entry) { return entry >= kBankPrevBank && entry < kBankPrevBank + 8; }
+
+bool IsRegionStart(int entry) {
+  return entry == kBankPrgrom || entry == kBankChrrom || entry >= kBankPpuram;
+}
+
+// How much memory the CPU or the PPU reads from an entry; pbyPrevBank entries
+// are never followed.
+uint32_t Window(int entry) {
+  if (IsPrevBank(entry)) return 1;
+  if (entry >= kBankPpubank && entry < kBankPpubank + 16) return kPageWindow;
+  if (entry == kBankPpuBg || entry == kBankPpuSp) return kTableWindow;
+  return kCpuWindow;
+}
+
+// The relocated table for saved, checked entry by entry; the live table is
+// not touched.
+int RelocateEntries(const uint32_t saved[kBankCount], uint8_t* out[kBankCount]) {
+  if (!PRGROM) return kStateNoCartridge;
+  if ((CHRROM != nullptr) != (saved[kBankChrrom] != 0)) return kStateChrMismatch;
+  for (int entry = 0; entry < kBankCount; entry++) {
+    out[entry] = BankTable[entry];
+    if (IsRegionStart(entry)) continue;
+    uint32_t offset = 0;
+    int region = FindSavedRegion(saved, saved[entry], Window(entry), &offset);
+    if (region >= 0) {
+      out[entry] = LiveStart(region) + offset;
+    } else if (IsPrevBank(entry)) {
+      out[entry] = nullptr;  // forces a re-decode, nothing more
+    } else {
+      return kStateBadPointer;
+    }
+  }
+  return kStateOk;
+}
+
+// The stored form of the live table: fixed region starts plus offsets.
+int StoreBankTable(uint32_t stored[kBankCount]) {
+  for (int r = 0; r < kRegionCount; r++)
+    if (kRegionEntry[r] >= 0) stored[kRegionEntry[r]] = kStateRegionStart[r];
+  if (!CHRROM) stored[kBankChrrom] = 0;
+  for (int entry = 0; entry < kBankCount; entry++) {
+    if (IsRegionStart(entry)) continue;
+    uint32_t offset = 0;
+    int region = FindLiveRegion(BankTable[entry], Window(entry), &offset);
+    if (region >= 0) {
+      stored[entry] = kStateRegionStart[region] + offset;
+    } else if (IsPrevBank(entry)) {
+      stored[entry] = 0;
+    } else {
+      return kStateUnsavableBank;
+    }
+  }
+  return kStateOk;
+}
+
+void PutLe32(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; i++) at[i] = uint8_t(value >> (8 * i));
+}
+
+uint32_t GetLe32(const uint8_t* at) {
+  return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24;
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Writes a temporary file beside path and renames it over path once every
+// byte is on disk; on any failure the temporary file is removed.
+int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(&temp[0]);
+  if (fd < 0) return kStateCannotOpen;
+  mode_t mask = umask(0);
+  umask(mask);
+  bool written = fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (written && rename(temp.c_str(), path.c_str()) == 0) return kStateOk;
+  unlink(temp.c_str());
+  return kStateWriteFailed;
+}
+
+// Reads exactly size bytes; one byte more or less is a wrong size.
+int ReadStateFile(const char* path, std::vector<uint8_t>* bytes, size_t size) {
+  FILE* file = fopen(path, "rb");
+  if (!file) return kStateCannotOpen;
+  bytes->resize(size + 1);
+  size_t got = fread(bytes->data(), 1, size + 1, file);
+  bool failed = ferror(file);
+  fclose(file);
+  if (failed) return kStateCannotOpen;
+  return got == size ? kStateOk : kStateWrongSize;
+}
+
+// The checks on the saved record that the bank table does not cover.
+int CheckRecord(const ConsoleState& saved) {
+  if (memcmp(saved.RomHeader, Console.RomHeader, sizeof saved.RomHeader) != 0)
+    return kStateOtherCartridge;
+  // ScanlineTypes and the frame length stay those of the running cartridge.
+  if (saved.pal != Console.pal || saved.ticks_per_dot != Console.ticks_per_dot ||
+      saved.dots_per_line != Console.dots_per_line || saved.last_line != Console.last_line ||
+      saved.line_count != Console.line_count || saved.line_ticks != Console.line_ticks ||
+      saved.frame_ticks != Console.frame_ticks || saved.scanline > saved.last_line)
+    return kStateOtherTiming;
+  // The mirroring row becomes PPUBANK 8-11 after the load.
+  if (saved.mirror_mode >= kMirrorModes) return kStateBadPointer;
+  for (const auto& row : saved.MirrorTable)
+    for (uint8_t page : row)
+      if (page >= kPpuramPages) return kStateBadPointer;
+  return kStateOk;
+}
+
+}  // namespace
+
+int SaveState(const char* path) {
+  if (!CartridgeLoaded()) return kStateNoCartridge;
+  size_t extra = BoardBlockLength();
+  std::vector<uint8_t> bytes(kStateFileBytes + extra);
+  uint32_t stored[kBankCount];
+  int result = StoreBankTable(stored);
+  if (result != kStateOk) return result;
+  memcpy(bytes.data(), &Console, kConsoleStateBytes);
+  for (int entry = 0; entry < kBankCount; entry++)
+    PutLe32(bytes.data() + kConsoleStateBytes + 4 * entry, stored[entry]);
+  if (extra) memcpy(bytes.data() + kStateFileBytes, ExtraMapperState.block, extra);
+  return ReplaceFile(path, bytes);
+}
+
+int LoadState(const char* path) {
+  if (!CartridgeLoaded()) return kStateNoCartridge;
+  size_t extra = BoardBlockLength();
+  std::vector<uint8_t> bytes;
+  int result = ReadStateFile(path, &bytes, kStateFileBytes + extra);
+  if (result != kStateOk) return result;
+
+  std::unique_ptr<ConsoleState> record(new ConsoleState);
+  memcpy(record.get(), bytes.data(), kConsoleStateBytes);
+  uint32_t saved[kBankCount];
+  for (int entry = 0; entry < kBankCount; entry++)
+    saved[entry] = GetLe32(bytes.data() + kConsoleStateBytes + 4 * entry);
+  uint8_t* banks[kBankCount];
+  if ((result = CheckRecord(*record)) != kStateOk) return result;
+  if ((result = RelocateEntries(saved, banks)) != kStateOk) return result;
+
+  // Everything is checked: replace the machine.
+  Console = *record;
+  memcpy(BankTable, banks, sizeof banks);
+  if (extra) memcpy(ExtraMapperState.block, bytes.data() + kStateFileBytes, extra);
+  SetMirroring(Console.mirror_mode);
+  if (extra) MapperSlots.StateLoadedSlot();
+  return kStateOk;
+}
+
+int RelocateBankTable(const uint32_t saved[kBankCount]) {
+  uint8_t* banks[kBankCount];
+  int result = RelocateEntries(saved, banks);
+  if (result == kStateOk) memcpy(BankTable, banks, sizeof banks);
+  return result;
+}
+
+uint8_t* RelocatePointer(const uint32_t saved[kBankCount], uint32_t p) {
+  uint32_t offset = 0;
+  int region = FindSavedRegion(saved, p, 1, &offset);
+  return region >= 0 ? LiveStart(region) + offset : nullptr;
+}
+
+const char* SaveStateErrorText(int result) {
+  static char text[96];
+  switch (result) {
+    case kStateOk: return "done";
+    case kStateCannotOpen: return "the file cannot be created, opened or read";
+    case kStateNoCartridge: return "no cartridge is running";
+    case kStateChrMismatch:
+      return "the state's character memory (CHR ROM or CHR RAM) differs from this cartridge's";
+    case kStateWrongSize:
+      snprintf(text, sizeof text, "not a save state of this cartridge (a state is %zu bytes)",
+               size_t(kStateFileBytes) + BoardBlockLength());
+      return text;
+    case kStateOtherCartridge: return "the state belongs to another cartridge";
+    case kStateOtherTiming: return "the state was saved with other video timing (PAL/NTSC)";
+    case kStateBadPointer: return "the state holds a bank pointer outside the cartridge's memory";
+    case kStateWriteFailed:
+      return "the file could not be written completely; any existing file is unchanged";
+    case kStateUnsavableBank: return "the board shows memory that a save state cannot hold";
+    default: return "unknown error";
+  }
+}

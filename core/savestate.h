@@ -1,0 +1,76 @@
+// Save states: the machine record, the bank pointers and the board's own
+// block, written to one file and read back.
+//
+// File: ConsoleState byte for byte (350416 bytes), the 38 BankTable entries as
+// 32-bit little-endian values (152 bytes), then the running board's
+// ExtraMapperState block (L bytes, L taken from the board's registration).
+//
+// Pointers are stored as (start of their region) + (offset inside it). This
+// program writes fixed start values of its own (kStateRegionStart), so two
+// identical machines give identical files in any run; a reader accepts any
+// start values, since only offsets matter.
+//
+// A load checks the whole file before anything changes and refuses it with a
+// reason; a refused load leaves the machine exactly as it was. A save writes a
+// temporary file beside the target and renames it over the target only when
+// every byte is on disk, so an existing state is never half overwritten.
+//
+// Rule for boards: after a successful load, every bank pointer the CPU or the
+// PPU follows points into PRGROM, CHRROM, PPURAM, OAM, PatternCache, EXTRAM,
+// SRAM or the running board's ExtraMapperState block, with its whole window
+// (8 KiB for CPU banks, 1 KiB for PPUBANK pages, 16 KiB for PPU_BG/PPU_SP)
+// inside. A board whose pages show memory of its own (character RAM on the
+// board) must keep that memory inside its ExtraMapperState block: the block is
+// then saved with the state and pointers into it are relocated like the other
+// regions. A save is refused while any bank shows memory outside all of these.
+// pbyPrevBank entries are only compared, never followed: one that lies in no
+// region is stored as 0 and loads as null, which merely forces a re-decode.
+#pragma once
+#include <cstdint>
+
+#include "core/console.h"
+
+enum SaveStateResult {
+  kStateOk = 0,
+  kStateCannotOpen = -1,      // the file cannot be created or opened
+  kStateNoCartridge = -2,     // no cartridge is running
+  kStateChrMismatch = -3,     // CHR ROM in one, CHR RAM in the other
+  kStateWrongSize = -4,       // not 350568 + L bytes
+  kStateOtherCartridge = -5,  // header copy differs from the running cartridge
+  kStateOtherTiming = -6,     // PAL/NTSC timing differs, or the scanline is out of range
+  kStateBadPointer = -7,      // a bank pointer lies in no region or runs past its end
+  kStateWriteFailed = -8,     // writing or replacing the file failed; the old file is intact
+  kStateUnsavableBank = -9,   // a bank shows memory a state cannot hold
+};
+
+constexpr uint32_t kConsoleStateBytes = sizeof(ConsoleState);
+constexpr uint32_t kBankTableBytes = kBankCount * 4;
+constexpr uint32_t kStateFileBytes = kConsoleStateBytes + kBankTableBytes;  // without L
+
+// The relocation regions, in the order a pointer is matched against them.
+enum StateRegion {
+  kRegionPrgrom,
+  kRegionChrrom,
+  kRegionPpuram,
+  kRegionOam,
+  kRegionPatternCache,
+  kRegionExtram,
+  kRegionSram,
+  kRegionBoardBlock,  // the running board's ExtraMapperState block
+  kRegionCount
+};
+// The start values this program writes. None overlaps another at the largest
+// size of its region (PRGROM 255 x 16 KiB, CHRROM 255 x 8 KiB).
+constexpr uint32_t kStateRegionStart[kRegionCount] = {
+    0x10000000, 0x18000000, 0x20000000, 0x21000000, 0x22000000, 0x23000000, 0x24000000, 0x40000000};
+
+int SaveState(const char* path);
+int LoadState(const char* path);
+// Re-bases the stored entries of saved (the table read from a file) onto the
+// live regions. Checks every entry first: on a refusal nothing changes.
+int RelocateBankTable(const uint32_t saved[kBankCount]);
+// One stored value re-based onto its live region, or null when it lies in no
+// region. The saved region starts are entries 0, 14 and 33-37 of saved.
+uint8_t* RelocatePointer(const uint32_t saved[kBankCount], uint32_t p);
+// A user-facing text for a SaveState or LoadState result.
+const char* SaveStateErrorText(int result);
