@@ -15,6 +15,7 @@
 #include "core/console.h"
 #include "core/cpu.h"
 #include "core/frontend.h"
+#include "core/savestate.h"
 #include "core/scheduler.h"
 #include "tools/wav.h"
 #include "video/frame_convert.h"
@@ -36,6 +37,8 @@ struct Options {
   long start_pc = -1;
   std::string trace_path;
   std::string screenshot_path;
+  std::string load_state_path;
+  std::string save_state_path;
   bool hash = false;
   bool test_rom = false;
   std::vector<Press> presses;
@@ -107,6 +110,10 @@ const std::vector<OptionSpec>& OptionTable() {
        }},
       {"--screenshot", "FILE.png", "after the last frame, write the picture as PNG",
        [](const std::string& v) { options.screenshot_path = v; }},
+      {"--load-state", "FILE", "load a save state before the first frame",
+       [](const std::string& v) { options.load_state_path = v; }},
+      {"--save-state", "FILE", "after the last frame, write a save state",
+       [](const std::string& v) { options.save_state_path = v; }},
       {"--hash", nullptr, "print the CRC-32 of the last frame's picture",
        [](const std::string&) { options.hash = true; }},
       {"--test-rom", nullptr,
@@ -221,6 +228,8 @@ int main(int argc, char** argv) {
     Console.cpu.s = 0xFD;
   }
   FrontEnd.read_keys = HeldButtons;
+  if (!options.load_state_path.empty() && (result = LoadState(options.load_state_path.c_str())))
+    Fail("cannot load state '" + options.load_state_path + "': " + SaveStateErrorText(result));
 
   if (options.instructions >= 0) {
     RunInstructions();
@@ -230,6 +239,8 @@ int main(int argc, char** argv) {
     RunFrame();
     if (options.test_rom && TestRomStatus(false) != 2) break;
   }
+  if (!options.save_state_path.empty() && (result = SaveState(options.save_state_path.c_str())))
+    Fail("cannot save state '" + options.save_state_path + "': " + SaveStateErrorText(result));
   if (!options.screenshot_path.empty()) WriteScreenshot(options.screenshot_path);
   if (options.hash)
     printf("%08lx\n", crc32(0, reinterpret_cast<const Bytef*>(Console.FrameBuffer),
