@@ -10,7 +10,7 @@ uint8_t TextureBuffer[kTextureSize * kTextureSize * 3];
 
 namespace {
 
-// Red in byte 0, green in byte 1, blue in byte 2, byte 3 zero.
+// Red in byte 0, green in byte 1, blue in byte 2.
 uint32_t Rgb888[65536];
 
 void BuildRgb888() {
@@ -30,11 +30,10 @@ void ConvertFrame() {
     BuildRgb888();
     built = true;
   }
-  // Four bytes are stored per pixel and the next pixel overwrites the fourth;
-  // the last one lands, as zero, on row 240, which is never written otherwise.
+  // Four bytes are stored per pixel, the fourth overwritten by the next one;
+  // the last pixel takes three, so rows 240-255 stay untouched.
+  constexpr int kPixels = kFrameWidth * kFrameHeight;
   uint8_t* out = TextureBuffer;
-  for (uint16_t c : Console.FrameBuffer) {
-    memcpy(out, &Rgb888[c], 4);
-    out += 3;
-  }
+  for (int i = 0; i < kPixels - 1; i++, out += 3) memcpy(out, &Rgb888[Console.FrameBuffer[i]], 4);
+  memcpy(out, &Rgb888[Console.FrameBuffer[kPixels - 1]], 3);
 }

@@ -1,0 +1,469 @@
+// The line renderer on fixtures put straight into PPU memory: scrolling and
+// its nametable wraps, attribute colours, the left-column clips, the mapper
+// slots it calls, sprites with priority, flips and 8x16, the overflow flag,
+// the sprite-0 line and the conversion of a finished frame.
+#include "ppu/render.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+#include "tests/fixture.h"
+#include "video/frame_convert.h"
+
+namespace {
+
+constexpr uint16_t kBackdrop = 0xBD00;
+uint16_t Bg(int group, int value) { return value ? 0x1000 * (group + 1) + value : kBackdrop; }
+uint16_t Sp(int group, int value) { return 0x0100 * (group + 1) + value; }
+
+// Calls of the mapper slots during a line: 'R' RenderSlot, 'F' PatternFetchSlot.
+struct SlotCall {
+  char slot;
+  int value;
+  bool operator==(const SlotCall& o) const { return slot == o.slot && value == o.value; }
+};
+std::vector<SlotCall> calls;
+void RecordFetch(uint16_t position) { calls.push_back({'F', position}); }
+void RecordRender(int flag) { calls.push_back({'R', flag}); }
+
+// Board 0 with pattern RAM and four screens, so all four nametables differ.
+void Load() {
+  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(0, 1, 0, 8)), 0);
+  for (int group = 0; group < 4; group++)
+    for (int value = 0; value < 4; value++) {
+      Console.PaletteColours[group * 4 + value] = Bg(group, value);
+      Console.PaletteColours[16 + group * 4 + value] = Sp(group, value);
+    }
+  MapperSlots.PatternFetchSlot = RecordFetch;
+  MapperSlots.RenderSlot = RecordRender;
+  calls.clear();
+  Console.fine_x = 0;  // power-on leaves it alone
+}
+
+// Stores one tile row of pixel values (0-3, leftmost first) as its two planes.
+void SetTileRow(int table, int tile, int row, const uint8_t pixels[8]) {
+  uint8_t* planes = Console.PPURAM + table * 0x1000 + tile * 16;
+  planes[row] = planes[row + 8] = 0;
+  for (int k = 0; k < 8; k++) {
+    planes[row] |= (pixels[k] & 1) << (7 - k);
+    planes[row + 8] |= (pixels[k] >> 1) << (7 - k);
+  }
+  Console.chr_dirty = 0xFF;
+}
+
+// A tile drawn as eight rows of eight digits.
+void SetTile(int table, int tile, const std::vector<std::string>& rows) {
+  for (int r = 0; r < 8; r++) {
+    uint8_t pixels[8];
+    for (int k = 0; k < 8; k++) pixels[k] = rows[r][k] - '0';
+    SetTileRow(table, tile, r, pixels);
+  }
+}
+
+uint16_t* Line(int line) { return Console.FrameBuffer + line * 256; }
+
+void Draw(int line) {
+  Console.scanline = line;
+  DrawScanline();
+}
+
+// --- Background -------------------------------------------------------------
+
+// Every row of every tile in both tables differs from all others.
+int PatternValue(int table, int tile, int row, int k) {
+  int code = ((table * 256 + tile) * 8 + row) * 0x9E5 & 0xFFFF;
+  return (code >> (2 * k)) & 3;
+}
+uint8_t& NametableByte(int page, int offset) {
+  return Console.PPURAM[0x2000 + page * 0x400 + offset];
+}
+// Rows 30 and 31 read the attribute bytes as names.
+uint8_t NameByte(int page, int cy, int m) { return NametableByte(page, cy * 32 + m); }
+
+void FillBackgroundMemory() {
+  for (int table = 0; table < 2; table++)
+    for (int tile = 0; tile < 256; tile++)
+      for (int row = 0; row < 8; row++) {
+        uint8_t pixels[8];
+        for (int k = 0; k < 8; k++) pixels[k] = PatternValue(table, tile, row, k);
+        SetTileRow(table, tile, row, pixels);
+      }
+  UpdatePatternCache();
+  for (int page = 0; page < 4; page++)
+    for (int i = 0; i < 0x400; i++) NametableByte(page, i) = (page * 97 + i * 29 + 11) & 0xFF;
+}
+
+// Palette group of the 16 x 16 quadrant that holds tile (cy, m).
+int GroupOf(int page, int cy, int m) {
+  int attribute = NametableByte(page, 0x3C0 + (cy / 4) * 8 + m / 4);
+  int right = (m / 2) % 2, bottom = (cy / 2) % 2;
+  return (attribute >> (2 * right + 4 * bottom)) & 3;
+}
+
+struct ScrollCase {
+  const char* what;
+  uint16_t vram, temp;
+  uint8_t fine_x, ctrl, mask;
+  int page, cy, fy;  // vertical position after the line's step (page bit 1)
+};
+
+TEST(Background, ScrollsAndWraps) {
+  // vram holds the previous line's position; temp gives coarse X and page bit 0.
+  const ScrollCase cases[] = {
+      {"no scroll", 0x20A0, 0x0000, 0, 0x00, 0x0A, 0, 5, 3},
+      {"fine 3 from column 0", 0x1000, 0x0400, 3, 0x10, 0x0A, 0, 0, 2},
+      {"column 31, fine 7", 0x4BA0, 0x001F, 7, 0x00, 0x0A, 2, 29, 5},
+      {"mid page, right table", 0x0D80, 0x0411, 5, 0x10, 0x0A, 2, 12, 1},
+      {"fine Y carries", 0x70A0, 0x0000, 2, 0x00, 0x0A, 0, 6, 0},
+      {"row 29 moves to the page below", 0x73A0, 0x0003, 1, 0x00, 0x0A, 2, 0, 0},
+      {"and back up", 0x7BA0, 0x0000, 0, 0x00, 0x0A, 0, 0, 0},
+      {"row 30 counts on", 0x7BC0, 0x0000, 0, 0x00, 0x0A, 2, 31, 0},
+      {"row 31 wraps in its page", 0x7BE0, 0x0400, 4, 0x00, 0x0A, 3, 0, 0},
+      {"left column clipped", 0x20A0, 0x0005, 6, 0x00, 0x08, 0, 5, 3},
+  };
+  for (const ScrollCase& c : cases) {
+    Load();
+    FillBackgroundMemory();
+    WritePpuRegister(0x2000, c.ctrl);
+    Console.PPUMASK = c.mask;
+    Console.vram_addr = c.vram;
+    Console.temp_addr = c.temp;
+    Console.fine_x = c.fine_x;
+    Draw(77);
+
+    int table = c.ctrl & 0x10 ? 1 : 0;
+    int cx = c.temp & 31;
+    int page = c.page | (c.temp >> 10 & 1);
+    std::vector<SlotCall> expected_calls = {{'R', 1}};
+    for (int piece = 0; piece <= 32; piece++) {
+      int m = (cx + piece) % 32, p = cx + piece >= 32 ? page ^ 1 : page;
+      expected_calls.push_back({'F', table * 0x1000 + NameByte(p, c.cy, m) * 16 + c.fy * 2});
+    }
+    expected_calls.push_back({'R', 0});
+    EXPECT_EQ(calls, expected_calls) << c.what;
+
+    for (int x = 0; x < 256; x++) {
+      int X = cx * 8 + c.fine_x + x;
+      int p = X >= 256 ? page ^ 1 : page, m = X / 8 % 32;
+      int value = PatternValue(table, NameByte(p, c.cy, m), c.fy, X % 8);
+      uint16_t colour = x < 8 && !(c.mask & 2) ? 0 : Bg(GroupOf(p, c.cy, m), value);
+      ASSERT_EQ(Line(77)[x], colour) << c.what << ", x " << x;
+      ASSERT_EQ(Console.BgPixelLine[x], value) << c.what << ", x " << x;
+    }
+    uint16_t after = c.fy << 12 | (page ^ 1) << 10 | c.cy << 5 | cx;
+    EXPECT_EQ(Console.vram_addr, after) << c.what;
+  }
+}
+
+TEST(Background, OffGivesBlackAndLeavesThePosition) {
+  Load();
+  FillBackgroundMemory();
+  Console.PPUMASK = 0x08;
+  Console.vram_addr = 0x20A0;
+  Draw(10);
+  std::vector<uint8_t> bg_line(Console.BgPixelLine, Console.BgPixelLine + 256);
+  Console.PPUMASK = 0x16;
+  Console.vram_addr = 0x1234;
+  calls.clear();
+  Draw(11);
+  EXPECT_EQ(Console.vram_addr, 0x1234);
+  EXPECT_EQ(calls, (std::vector<SlotCall>{{'R', 1}, {'R', 0}}));
+  for (int x = 0; x < 256; x++) ASSERT_EQ(Line(11)[x], 0) << x;
+  EXPECT_EQ(std::vector<uint8_t>(Console.BgPixelLine, Console.BgPixelLine + 256), bg_line);
+}
+
+// --- Sprites ----------------------------------------------------------------
+
+struct Sprite {
+  int index;
+  uint8_t y, tile, attributes, x;
+};
+struct Pixel {
+  int x;
+  uint16_t colour;
+};
+
+// Background from the right table: transparent except the solid columns 4-5
+// (pixels 32-47) of every row, group 0. Sprites from the left table.
+void LoadSpriteScene() {
+  Load();
+  SetTile(1, 1, std::vector<std::string>(8, "11111111"));
+  for (int cy = 0; cy < 30; cy++) Console.PPURAM[0x2000 + cy * 32 + 4] = 1;
+  for (int cy = 0; cy < 30; cy++) Console.PPURAM[0x2000 + cy * 32 + 5] = 1;
+  SetTile(0, 0x10,
+          {"12300000", "01230000", "00123000", "00012300", "00001230", "00000123", "30000012",
+           "23000001"});
+  SetTile(0, 0x11, std::vector<std::string>(8, "22222222"));
+  SetTile(1, 0x10, std::vector<std::string>(8, "10001001"));
+  // 8x16 pairs: a diagonal of 1s over an anti-diagonal of 2s on the right,
+  // solid 3 on the left so that the wrong table shows.
+  SetTile(1, 2,
+          {"10000000", "01000000", "00100000", "00010000", "00001000", "00000100", "00000010",
+           "00000001"});
+  SetTile(1, 3,
+          {"00000002", "00000020", "00000200", "00002000", "00020000", "00200000", "02000000",
+           "20000000"});
+  SetTile(0, 2, std::vector<std::string>(8, "33333333"));
+  SetTile(0, 3, std::vector<std::string>(8, "33333333"));
+  UpdatePatternCache();
+  WritePpuRegister(0x2000, 0x10);
+  memset(Console.OAM, 0xF8, sizeof Console.OAM);  // all sprites below the picture
+}
+
+void PlaceSprites(const std::vector<Sprite>& sprites) {
+  for (const Sprite& s : sprites) {
+    uint8_t* entry = Console.OAM + s.index * 4;
+    entry[0] = s.y;
+    entry[1] = s.tile;
+    entry[2] = s.attributes;
+    entry[3] = s.x;
+  }
+}
+
+struct SpriteCase {
+  const char* what;
+  uint8_t ctrl, mask;
+  std::vector<Sprite> sprites;
+  int line;
+  std::vector<Pixel> pixels;  // everything else shows the plain background
+};
+
+TEST(Sprites, Composition) {
+  const uint16_t kSolid = Bg(0, 1);
+  const std::vector<SpriteCase> cases = {
+      {"row 0",
+       0x10,
+       0x1E,
+       {{0, 19, 0x10, 1, 100}},
+       20,
+       {{100, Sp(1, 1)}, {101, Sp(1, 2)}, {102, Sp(1, 3)}}},
+      {"row 6",
+       0x10,
+       0x1E,
+       {{0, 19, 0x10, 1, 100}},
+       26,
+       {{100, Sp(1, 3)}, {106, Sp(1, 1)}, {107, Sp(1, 2)}}},
+      {"horizontal flip",
+       0x10,
+       0x1E,
+       {{0, 19, 0x10, 0x42, 100}},
+       20,
+       {{105, Sp(2, 3)}, {106, Sp(2, 2)}, {107, Sp(2, 1)}}},
+      {"vertical flip",
+       0x10,
+       0x1E,
+       {{0, 19, 0x10, 0x83, 100}},
+       20,
+       {{100, Sp(3, 2)}, {101, Sp(3, 3)}, {107, Sp(3, 1)}}},
+      {"both flips",
+       0x10,
+       0x1E,
+       {{0, 19, 0x10, 0xC0, 100}},
+       21,
+       {{100, Sp(0, 2)}, {101, Sp(0, 1)}, {107, Sp(0, 3)}}},
+      {"X 252 shows 4 pixels",
+       0x10,
+       0x1E,
+       {{0, 19, 0x11, 0, 252}},
+       25,
+       {{252, Sp(0, 2)}, {253, Sp(0, 2)}, {254, Sp(0, 2)}, {255, Sp(0, 2)}}},
+      {"Y 239 is never drawn", 0x10, 0x1E, {{0, 239, 0x11, 0, 60}}, 239, {}},
+      {"Y 238 reaches the last line",
+       0x10,
+       0x1E,
+       {{0, 238, 0x11, 0, 60}},
+       239,
+       {{60, Sp(0, 2)}, {67, Sp(0, 2)}}},
+      {"in front of the background",
+       0x10,
+       0x1E,
+       {{7, 9, 0x11, 0, 28}},
+       10,
+       {{28, Sp(0, 2)}, {31, Sp(0, 2)}, {32, Sp(0, 2)}, {35, Sp(0, 2)}}},
+      {"behind the background",
+       0x10,
+       0x1E,
+       {{7, 9, 0x11, 0x20, 28}},
+       10,
+       {{28, Sp(0, 2)}, {31, Sp(0, 2)}, {32, kSolid}, {35, kSolid}}},
+      {"lower number in front",
+       0x10,
+       0x1E,
+       {{3, 9, 0x11, 0, 50}, {1, 9, 0x10, 2, 50}},
+       10,
+       {{50, Sp(2, 1)}, {51, Sp(2, 2)}, {52, Sp(2, 3)}, {53, Sp(0, 2)}, {57, Sp(0, 2)}}},
+      {"a hidden sprite still hides the ones behind it",
+       0x10,
+       0x1E,
+       {{5, 9, 0x11, 2, 30}, {2, 9, 0x10, 0x21, 30}},
+       10,
+       {{30, Sp(1, 1)}, {31, Sp(1, 2)}, {32, kSolid}, {33, Sp(2, 2)}, {37, Sp(2, 2)}}},
+      {"8x8 from the right table",
+       0x18,
+       0x1E,
+       {{0, 19, 0x10, 0, 100}},
+       20,
+       {{100, Sp(0, 1)}, {104, Sp(0, 1)}, {107, Sp(0, 1)}}},
+      {"8x16 top half", 0x30, 0x1E, {{0, 59, 0x03, 0, 80}}, 60, {{80, Sp(0, 1)}}},
+      {"8x16 bottom half", 0x30, 0x1E, {{0, 59, 0x03, 0, 80}}, 71, {{84, Sp(0, 2)}}},
+      {"8x16 ignores the 8x8 table bit", 0x38, 0x1E, {{0, 59, 0x03, 0, 80}}, 62, {{82, Sp(0, 1)}}},
+      {"8x16 vertical flip", 0x30, 0x1E, {{0, 59, 0x03, 0x80, 80}}, 60, {{80, Sp(0, 2)}}},
+      {"8x16 flipped, second row", 0x30, 0x1E, {{0, 59, 0x03, 0x80, 80}}, 61, {{81, Sp(0, 2)}}},
+      {"8x16 flipped, lower half", 0x30, 0x1E, {{0, 59, 0x03, 0x80, 80}}, 68, {{87, Sp(0, 1)}}},
+      {"sprite left column clipped",
+       0x10,
+       0x1A,
+       {{0, 19, 0x11, 0, 2}},
+       20,
+       {{0, 0}, {1, 0}, {7, 0}, {8, Sp(0, 2)}, {9, Sp(0, 2)}}},
+      {"sprite clip hides the background too", 0x10, 0x1A, {}, 20, {{0, 0}, {7, 0}}},
+      {"both clips",
+       0x10,
+       0x18,
+       {{0, 19, 0x11, 0, 4}},
+       20,
+       {{0, 0}, {7, 0}, {8, Sp(0, 2)}, {11, Sp(0, 2)}}},
+      {"background off: behind sprites show",
+       0x10,
+       0x16,
+       {{0, 19, 0x11, 0x20, 30}, {1, 19, 0x11, 0x00, 100}},
+       20,
+       {{30, Sp(0, 2)}, {37, Sp(0, 2)}, {100, Sp(0, 2)}, {107, Sp(0, 2)}}},
+      {"sprites off", 0x10, 0x0E, {{0, 19, 0x11, 0, 100}}, 20, {}},
+  };
+  for (const SpriteCase& c : cases) {
+    LoadSpriteScene();
+    WritePpuRegister(0x2000, c.ctrl);
+    Console.PPUMASK = 0x1E;
+    Draw(c.line);  // a line with the background on sets BgPixelLine
+    PlaceSprites(c.sprites);
+    Console.PPUMASK = c.mask;
+    Draw(c.line);
+
+    std::vector<uint16_t> expected(256, 0);
+    if (c.mask & 0x08) {
+      for (int x = 0; x < 256; x++) expected[x] = x >= 32 && x < 48 ? kSolid : kBackdrop;
+      if (!(c.mask & 0x02)) std::fill(expected.begin(), expected.begin() + 8, 0);
+    }
+    // Sprite pixels not listed are transparent except in solid tiles.
+    for (const Sprite& s : c.sprites) {
+      if (s.tile != 0x11 || c.line < s.y + 1 || c.line > s.y + 8 || !(c.mask & 0x10)) continue;
+      for (int k = 0; k < 8 && s.x + k < 256; k++) {
+        bool hidden = (s.attributes & 0x20) && (c.mask & 0x08) && expected[s.x + k] == kSolid;
+        if (!hidden) expected[s.x + k] = Sp(s.attributes & 3, 2);
+      }
+    }
+    for (const Pixel& p : c.pixels) expected[p.x] = p.colour;
+    if ((c.mask & 0x10) && !(c.mask & 0x04)) std::fill(expected.begin(), expected.begin() + 8, 0);
+    std::vector<uint16_t> got(Line(c.line), Line(c.line) + 256);
+    for (int x = 0; x < 256; x++) ASSERT_EQ(got[x], expected[x]) << c.what << ", x " << x;
+  }
+}
+
+TEST(Sprites, OverflowFlagFromEightOnALine) {
+  for (int count : {7, 8, 9, 20}) {
+    LoadSpriteScene();
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < count; i++) sprites.push_back({i, 49, 0x11, 0, uint8_t(60 + 9 * i)});
+    PlaceSprites(sprites);
+    Console.PPUMASK = 0x1E;
+    Console.PPUSTATUS = 0;
+    Draw(50);
+    EXPECT_EQ(bool(Console.PPUSTATUS & 0x20), count >= 8) << count << " sprites";
+    EXPECT_EQ(Line(50)[60 + 9 * (count - 1)], Sp(0, 2)) << "no limit of sprites per line";
+    Draw(57);
+    EXPECT_EQ(bool(Console.PPUSTATUS & 0x20), count >= 8) << "still in range on their last row";
+    Draw(58);
+    EXPECT_FALSE(Console.PPUSTATUS & 0x20) << "cleared by a line with fewer";
+  }
+  // Transparent or off-screen sprites count too; with sprites off the flag stays.
+  LoadSpriteScene();
+  for (int i = 0; i < 8; i++) PlaceSprites({{i, 49, 0x00, 0, 250}});
+  for (int i = 0; i < 8; i++) Console.OAM[i * 4 + 3] = uint8_t(250 + i);
+  Console.PPUMASK = 0x1E;
+  Draw(50);
+  EXPECT_TRUE(Console.PPUSTATUS & 0x20);
+  Console.PPUMASK = 0x0E;
+  Draw(60);
+  EXPECT_TRUE(Console.PPUSTATUS & 0x20);
+}
+
+TEST(Sprites, Sprite0Line) {
+  struct Case {
+    const char* what;
+    uint8_t ctrl, y, tile, attributes;
+    int line;
+  };
+  const Case cases[] = {
+      {"Y 0 never hits", 0x00, 0, 0x11, 0, 241},
+      {"Y 240 is below the picture", 0x00, 240, 0x11, 0, 241},
+      {"Y 255", 0x00, 255, 0x11, 0, 241},
+      {"solid from the top", 0x00, 100, 0x11, 0, 101},
+      {"Y 239", 0x00, 239, 0x11, 0, 240},
+      {"first three rows empty", 0x00, 100, 0x20, 0, 104},
+      {"vertical flip", 0x00, 100, 0x20, 0x80, 105},
+      {"X, flips and clips do not matter", 0x00, 100, 0x20, 0x63, 104},
+      {"8x8 right table", 0x08, 100, 0x20, 0, 106},
+      {"8x16 upper tile", 0x20, 30, 0x21, 0, 36},
+      {"8x16 lower tile", 0x20, 30, 0x31, 0, 40},
+      {"8x16 flipped", 0x20, 30, 0x21, 0x80, 37},
+      {"no opaque row", 0x00, 100, 0x00, 0, 241},
+  };
+  for (const Case& c : cases) {
+    LoadSpriteScene();
+    SetTile(0, 0x20,
+            {"00000000", "00000000", "00000000", "00000100", "00000000", "00000000", "00000000",
+             "00000000"});
+    SetTile(1, 0x20,
+            {"00000000", "00000000", "00000000", "00000000", "00000000", "30000000", "00000000",
+             "00000000"});
+    for (int tile : {0x21, 0x31})
+      SetTile(1, tile,
+              {"00000000", "00000001", "00000000", "00000000", "00000000", "00000000", "00000000",
+               "00000000"});
+    UpdatePatternCache();
+    WritePpuRegister(0x2000, c.ctrl);
+    Console.PPUMASK = 0;
+    PlaceSprites({{0, c.y, c.tile, c.attributes, 200}});
+    Console.sprite0_line = 77;
+    FindSprite0Line();
+    EXPECT_EQ(Console.sprite0_line, c.line) << c.what;
+  }
+}
+
+// --- Frame conversion -------------------------------------------------------
+
+TEST(FrameConversion, RoundsEachChannel) {
+  struct Case {
+    uint16_t colour;
+    uint8_t red, green, blue;
+  };
+  const Case cases[] = {
+      {0xFFFF, 255, 255, 255}, {0x0000, 0, 0, 0},       {0xF800, 255, 0, 0}, {0x07E0, 0, 255, 0},
+      {0x001F, 0, 0, 255},     {0x8000, 132, 0, 0},     {0x0010, 0, 0, 132}, {0x0020, 0, 4, 0},
+      {0x0841, 8, 8, 8},       {0x7BEF, 123, 125, 123},
+  };
+  memset(TextureBuffer, 0x55, sizeof TextureBuffer);
+  for (int i = 0; i < kFrameWidth * kFrameHeight; i++)
+    Console.FrameBuffer[i] = cases[i % std::size(cases)].colour;
+  ConvertFrame();
+  for (int i = 0; i < kFrameWidth * kFrameHeight; i++) {
+    const Case& c = cases[i % std::size(cases)];
+    const uint8_t* rgb = TextureBuffer + i * 3;
+    ASSERT_EQ(rgb[0], c.red) << std::hex << c.colour << " at pixel " << std::dec << i;
+    ASSERT_EQ(rgb[1], c.green) << std::hex << c.colour;
+    ASSERT_EQ(rgb[2], c.blue) << std::hex << c.colour;
+  }
+  const uint8_t* below = TextureBuffer + kFrameWidth * kFrameHeight * 3;
+  for (int i = 0; i < 16 * kTextureSize * 3; i++)
+    ASSERT_EQ(below[i], 0x55) << "rows 240-255 are never written";
+}
+
+}  // namespace
