@@ -1,0 +1,412 @@
+// Save states: round trips in one process and across processes, the refused
+// files, failed saves that must keep an existing file, and board memory.
+#include "core/savestate.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cartridge.h"
+#include "core/console.h"
+#include "core/scheduler.h"
+#include "mappers/mapper.h"
+#include "tests/fixture.h"
+
+namespace {
+
+// Console, the bank pointers and the board block at one moment.
+struct Snapshot {
+  std::unique_ptr<ConsoleState> state{new ConsoleState(Console)};
+  std::vector<uint8_t*> banks{BankTable, BankTable + kBankCount};
+  std::vector<uint8_t> block{static_cast<uint8_t*>(ExtraMapperState.block),
+                             static_cast<uint8_t*>(ExtraMapperState.block) +
+                                 (ExtraMapperState.block ? ExtraMapperState.length : 0)};
+};
+
+void ExpectSame(const Snapshot& a, const Snapshot& b, const std::string& what) {
+  EXPECT_EQ(memcmp(a.state->FrameBuffer, b.state->FrameBuffer, sizeof Console.FrameBuffer), 0)
+      << what << ": picture differs";
+  EXPECT_EQ(memcmp(a.state.get(), b.state.get(), sizeof Console), 0) << what << ": record differs";
+  EXPECT_EQ(a.banks, b.banks) << what << ": bank pointers differ";
+  EXPECT_EQ(a.block, b.block) << what << ": board block differs";
+}
+
+std::string TempPath(const std::string& name) {
+  std::string path = WriteTempFile(name, {});
+  unlink(path.c_str());
+  return path;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "" when equal, else where two files first differ.
+std::string Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size())
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+  auto at = std::mismatch(a.begin(), a.end(), b.begin());
+  if (at.first == a.end()) return "";
+  char text[80];
+  snprintf(text, sizeof text, "first difference at byte 0x%zx of %zu", size_t(at.first - a.begin()),
+           a.size());
+  return text;
+}
+
+uint32_t StoredEntry(const std::vector<uint8_t>& file, int entry) {
+  const uint8_t* at = file.data() + kConsoleStateBytes + 4 * entry;
+  return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24;
+}
+
+void SetStoredEntry(std::vector<uint8_t>* file, int entry, uint32_t value) {
+  for (int i = 0; i < 4; i++) (*file)[kConsoleStateBytes + 4 * entry + i] = uint8_t(value >> 8 * i);
+}
+
+// A game in the fixed last 16 KiB that keeps every kind of state moving:
+// rendering on, PPUCTRL table bits, video memory writes (pattern memory on a
+// CHR RAM cartridge), a RAM counter and a board latch write.
+TestCartridge BusyCartridge(int mapper, int prg16, int chr8) {
+  TestCartridge cart = MakeTaggedCartridge(mapper, prg16, chr8);
+  const std::vector<uint8_t> program = {
+      0xA9, 0x1E, 0x8D, 0x01, 0x20,                    // LDA #$1E, STA $2001
+      0xE8,                                            // loop: INX
+      0x8A, 0x29, 0x18, 0x8D, 0x00, 0x20,              // TXA, AND #$18, STA $2000
+      0xA9, 0x00, 0x8D, 0x06, 0x20, 0x8D, 0x06, 0x20,  // $2006 := $0000
+      0x8E, 0x07, 0x20,                                // STX $2007
+      0x8E, 0x00, 0x80,                                // STX $8000
+      0x86, 0x10,                                      // STX $10
+      0x4C, 0x05, 0xC0};                               // JMP loop
+  size_t at = cart.prg.size() - 16384;
+  std::copy(program.begin(), program.end(), cart.prg.begin() + at);
+  cart.prg[cart.prg.size() - 3] = 0xC0;  // reset vector $C000
+  return cart;
+}
+
+void RunFrames(int count) {
+  for (int i = 0; i < count; i++) RunFrame();
+}
+
+struct RoundTripCase {
+  const char* what;
+  int mapper, prg16, chr8;
+};
+const RoundTripCase kRoundTrips[] = {{"CHR ROM, board 3", 3, 2, 4}, {"CHR RAM, board 2", 2, 8, 0}};
+
+TEST(SaveState, RoundTripContinuesExactly) {
+  for (const RoundTripCase& c : kRoundTrips) {
+    ASSERT_EQ(LoadTestCartridge(BusyCartridge(c.mapper, c.prg16, c.chr8)), 0) << c.what;
+    RunFrames(20);
+    std::string path = TempPath("round-trip.sav");
+    ASSERT_EQ(SaveState(path.c_str()), kStateOk) << c.what;
+    Snapshot at_save;
+    RunFrames(15);
+    Snapshot without_load;
+
+    ASSERT_EQ(LoadState(path.c_str()), kStateOk) << c.what;
+    ExpectSame(at_save, Snapshot(), std::string(c.what) + ", right after the load");
+    RunFrames(15);
+    ExpectSame(without_load, Snapshot(), std::string(c.what) + ", 15 frames on");
+  }
+}
+
+TEST(SaveState, FileSizeAndStableBytes) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  RunFrames(5);
+  std::string first = TempPath("first.sav"), second = TempPath("second.sav");
+  ASSERT_EQ(SaveState(first.c_str()), kStateOk);
+  ASSERT_EQ(SaveState(second.c_str()), kStateOk);
+  std::vector<uint8_t> bytes = ReadFile(first);
+  EXPECT_EQ(bytes.size(), 350568u);
+  EXPECT_EQ(bytes, ReadFile(second));
+  EXPECT_EQ(memcmp(bytes.data(), &Console, sizeof Console), 0);
+  // Region starts are this program's fixed values, not addresses of this run.
+  EXPECT_EQ(StoredEntry(bytes, kBankPrgrom), kStateRegionStart[kRegionPrgrom]);
+  EXPECT_EQ(StoredEntry(bytes, kBankChrrom), kStateRegionStart[kRegionChrrom]);
+  EXPECT_EQ(StoredEntry(bytes, kBankSram), kStateRegionStart[kRegionSram]);
+  EXPECT_EQ(StoredEntry(bytes, kBankRombank + 3),
+            kStateRegionStart[kRegionPrgrom] + uint32_t(ROMBANK[3] - PRGROM));
+  EXPECT_EQ(StoredEntry(bytes, kBankPpubank + 9),
+            kStateRegionStart[kRegionPpuram] + uint32_t(PPUBANK[9] - Console.PPURAM));
+}
+
+// Another writer's region starts: any non-overlapping values, in any order.
+TEST(SaveState, AcceptsOtherRegionStarts) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  RunFrames(5);
+  std::string ours = TempPath("ours.sav"), theirs = TempPath("theirs.sav");
+  ASSERT_EQ(SaveState(ours.c_str()), kStateOk);
+  Snapshot saved;
+  std::vector<uint8_t> file = ReadFile(ours);
+  const int starts[] = {kBankPrgrom,       kBankChrrom, kBankPpuram, kBankOam,
+                        kBankPatternCache, kBankExtram, kBankSram};
+  const uint32_t other[] = {0x7F000000, 0x00401000, 0x0805A000, 0x0805E000,
+                            0xF0000000, 0x00010000, 0x08000000};
+  for (int entry = 0; entry < kBankCount; entry++) {
+    uint32_t value = StoredEntry(file, entry);
+    for (int r = 0; r < 7; r++) {
+      uint32_t start = kStateRegionStart[r];
+      if (value >= start && value < start + 0x01000000) value = other[r] + (value - start);
+    }
+    SetStoredEntry(&file, entry, value);
+  }
+  // A nametable page that disagrees with the mirroring mode is overridden.
+  SetStoredEntry(&file, kBankPpubank + 8, other[2] + 12 * 1024);
+  ASSERT_EQ(WriteTempFile("theirs.sav", file), theirs);
+
+  RunFrames(3);
+  ASSERT_EQ(LoadState(theirs.c_str()), kStateOk);
+  ExpectSame(saved, Snapshot(), "state with other region starts");
+}
+
+TEST(SaveState, RefusedFilesChangeNothing) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(0, 1, 1)), 0);
+  RunFrames(2);
+  std::string other_path = TempPath("other-cartridge.sav");
+  ASSERT_EQ(SaveState(other_path.c_str()), kStateOk);
+  std::vector<uint8_t> other_cartridge = ReadFile(other_path);
+
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  RunFrames(10);
+  std::string good_path = TempPath("good.sav");
+  ASSERT_EQ(SaveState(good_path.c_str()), kStateOk);
+  const std::vector<uint8_t> good = ReadFile(good_path);
+  const uint32_t prg_start = kStateRegionStart[kRegionPrgrom];
+  const uint32_t chr_start = kStateRegionStart[kRegionChrrom];
+
+  struct Bad {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int expected;
+  };
+  auto patched = [&](int entry, uint32_t value) {
+    std::vector<uint8_t> bytes = good;
+    SetStoredEntry(&bytes, entry, value);
+    return bytes;
+  };
+  auto with_byte = [&](size_t offset, uint8_t value) {
+    std::vector<uint8_t> bytes = good;
+    bytes[offset] = value;
+    return bytes;
+  };
+  std::vector<uint8_t> short_file(good.begin(), good.end() - 1);
+  std::vector<uint8_t> long_file = good;
+  long_file.push_back(0);
+  const std::vector<Bad> cases = {
+      {"empty", {}, kStateWrongSize},
+      {"one byte short", short_file, kStateWrongSize},
+      {"one byte long", long_file, kStateWrongSize},
+      {"another cartridge's state", other_cartridge, kStateOtherCartridge},
+      {"CHR RAM state for a CHR ROM cartridge", patched(kBankChrrom, 0), kStateChrMismatch},
+      {"PAL state for an NTSC cartridge", with_byte(offsetof(ConsoleState, pal), 1),
+       kStateOtherTiming},
+      {"scanline past the frame", with_byte(offsetof(ConsoleState, scanline) + 1, 0x7F),
+       kStateOtherTiming},
+      {"ROMBANK0 in no region", patched(kBankRombank, 0x30000000), kStateBadPointer},
+      {"SRAMBANK null", patched(kBankSrambank, 0), kStateBadPointer},
+      {"ROMBANK3 window past the PRG ROM end", patched(kBankRombank + 3, prg_start + 32768 - 4096),
+       kStateBadPointer},
+      {"PPUBANK0 page past the CHR ROM end", patched(kBankPpubank, chr_start + 32768 - 512),
+       kStateBadPointer},
+      {"PPU_SP table past the cache end",
+       patched(kBankPpuSp, kStateRegionStart[kRegionPatternCache] + 0x4001), kStateBadPointer},
+      {"mirroring mode 6", with_byte(offsetof(ConsoleState, mirror_mode), 6), kStateBadPointer},
+      {"mirroring row past the nametables", with_byte(offsetof(ConsoleState, MirrorTable), 16),
+       kStateBadPointer},
+  };
+  Snapshot before;
+  for (const Bad& bad : cases) {
+    std::string path = WriteTempFile("bad.sav", bad.bytes);
+    EXPECT_EQ(LoadState(path.c_str()), bad.expected) << bad.what;
+    ExpectSame(before, Snapshot(), bad.what);
+  }
+  EXPECT_EQ(LoadState(TempPath("missing.sav").c_str()), kStateCannotOpen);
+  std::string folder = good_path.substr(0, good_path.rfind('/'));
+  EXPECT_EQ(LoadState(folder.c_str()), kStateCannotOpen) << "a folder";
+  ExpectSame(before, Snapshot(), "unreadable files");
+  EXPECT_EQ(LoadState(good_path.c_str()), kStateOk) << "the unpatched file";
+  for (int code = kStateUnsavableBank; code < 0; code++)
+    EXPECT_STRNE(SaveStateErrorText(code), "unknown error") << code;
+}
+
+// Root ignores permission bits, so the failures are ones it cannot bypass: a
+// folder that is missing or is a regular file, a target that is a folder, and
+// a file size limit that stops the write half way.
+TEST(SaveState, FailedSaveKeepsExistingFile) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  std::string existing = WriteTempFile("existing.sav", {1, 2, 3});
+  std::string folder = existing.substr(0, existing.rfind('/'));
+  EXPECT_EQ(SaveState((folder + "/missing/state.sav").c_str()), kStateCannotOpen);
+  EXPECT_EQ(SaveState((existing + "/state.sav").c_str()), kStateCannotOpen);
+  std::string target_folder = folder + "/a-folder.sav";
+  mkdir(target_folder.c_str(), 0755);
+  WriteTempFile("a-folder.sav/inside", {9});
+  EXPECT_EQ(SaveState(target_folder.c_str()), kStateWriteFailed);
+  EXPECT_EQ(ReadFile(target_folder + "/inside"), std::vector<uint8_t>{9});
+
+  struct rlimit old_limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 65536;
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  int result = SaveState(existing.c_str());
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, kStateWriteFailed) << "a disk that fills up";
+  EXPECT_EQ(ReadFile(existing), (std::vector<uint8_t>{1, 2, 3}));
+
+  DIR* dir = opendir(folder.c_str());
+  ASSERT_NE(dir, nullptr);
+  int temporaries = 0;
+  while (dirent* entry = readdir(dir)) temporaries += strstr(entry->d_name, ".sav.") != nullptr;
+  closedir(dir);
+  EXPECT_EQ(temporaries, 0) << "temporary files left behind";
+}
+
+// A board whose pattern pages show memory of its own keeps it in its block.
+struct BoardWithRam {
+  uint8_t registers[4];
+  uint8_t chr_ram[8192];
+};
+BoardWithRam board;
+int state_loaded_calls;
+uint8_t memory_of_nobody[8192];
+
+TEST(SaveState, BoardMemoryInItsBlock) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(0, 2, 1)), 0);
+  ExtraMapperState = {&board, sizeof board};
+  MapperSlots.StateLoadedSlot = [] { state_loaded_calls++; };
+  for (int i = 0; i < 8; i++) PPUBANK[i] = board.chr_ram + (7 - i) * 1024;
+  memset(&board, 0x5A, sizeof board);
+  std::string path = TempPath("board.sav");
+  ASSERT_EQ(SaveState(path.c_str()), kStateOk);
+  EXPECT_EQ(ReadFile(path).size(), 350568u + sizeof board);
+  Snapshot saved;
+
+  memset(&board, 0, sizeof board);
+  for (int i = 0; i < 8; i++) PPUBANK[i] = CHRROM + i * 1024;
+  state_loaded_calls = 0;
+  ASSERT_EQ(LoadState(path.c_str()), kStateOk);
+  ExpectSame(saved, Snapshot(), "board memory");
+  EXPECT_EQ(PPUBANK[7], board.chr_ram);
+  EXPECT_EQ(state_loaded_calls, 1);
+
+  std::vector<uint8_t> file = ReadFile(path);
+  SetStoredEntry(&file, kBankPpubank, kStateRegionStart[kRegionBoardBlock] + sizeof board - 100);
+  EXPECT_EQ(LoadState(WriteTempFile("board-bad.sav", file).c_str()), kStateBadPointer);
+
+  PPUBANK[3] = memory_of_nobody;
+  EXPECT_EQ(SaveState(path.c_str()), kStateUnsavableBank);
+  EXPECT_EQ(ReadFile(path).size(), 350568u + sizeof board) << "the earlier state is kept";
+  ExtraMapperState = {nullptr, 0};
+  EXPECT_EQ(SaveState(path.c_str()), kStateUnsavableBank) << "no block, no home for the pages";
+}
+
+// pbyPrevBank entries are only compared: a stale one does not stop a save.
+TEST(SaveState, StalePrevBankSavesAsNotDecoded) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  pbyPrevBank[2] = memory_of_nobody;
+  std::string path = TempPath("stale.sav");
+  ASSERT_EQ(SaveState(path.c_str()), kStateOk);
+  EXPECT_EQ(StoredEntry(ReadFile(path), kBankPrevBank + 2), 0u);
+  ASSERT_EQ(LoadState(path.c_str()), kStateOk);
+  EXPECT_EQ(pbyPrevBank[2], nullptr);
+  EXPECT_EQ(pbyPrevBank[1], PPUBANK[1]);
+}
+
+// RelocatePointer on its own: half-open ranges, first region wins.
+TEST(SaveState, RelocatePointerRanges) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  uint32_t saved[kBankCount] = {};
+  saved[kBankPrgrom] = 0x1000;
+  saved[kBankChrrom] = 0x1000 + 32768 - 1024;  // overlaps the last PRG ROM KiB
+  saved[kBankPpuram] = 0xFFFFC000;
+  saved[kBankOam] = 0x100;
+  saved[kBankPatternCache] = 0x80000000;
+  saved[kBankExtram] = 0x40000000;
+  saved[kBankSram] = 0x60000000;
+  struct {
+    uint32_t p;
+    uint8_t* expected;
+  } const cases[] = {
+      {0x1000, PRGROM},
+      {0x1000 + 32767, PRGROM + 32767},
+      {0x1000 + 32768, CHRROM + 1024},  // past PRG ROM, inside CHR ROM
+      {0xFFFFFFFF, Console.PPURAM + 16383},
+      {0x100 + 255, Console.OAM + 255},
+      {0x100 + 256, nullptr},
+      {0x0FFF, nullptr},
+      {0x40000000 + 40959, Console.EXTRAM + 40959},
+      {0x60000000 + 8192, nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RelocatePointer(saved, c.p), c.expected) << std::hex << c.p;
+}
+
+// The runner saves after its frames and loads before them: a state written by
+// one process continues exactly in another, and two runs write the same bytes.
+void ExpectRunnerRoundTrip(const std::string& rom, const std::string& what) {
+  auto run = [&](const std::string& args) {
+    std::string out = TempPath("runner.out");
+    std::string command =
+        std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' " + args + " > '" + out + "'";
+    EXPECT_EQ(system(command.c_str()), 0) << what << ": " << args;
+    std::vector<uint8_t> text = ReadFile(out);
+    return std::string(text.begin(), text.end());
+  };
+  std::string a = TempPath("a.sav"), b = TempPath("b.sav");
+  std::string straight = TempPath("straight.sav"), resumed = TempPath("resumed.sav");
+  run("--frames 100 --save-state '" + a + "'");
+  run("--frames 100 --save-state '" + b + "'");
+  std::vector<uint8_t> state = ReadFile(a);
+  EXPECT_EQ(state.size(), 350568u) << what;
+  EXPECT_EQ(Difference(state, ReadFile(b)), "") << what << ": two runs wrote different files";
+  std::string hash = run("--frames 150 --hash --save-state '" + straight + "'");
+  EXPECT_EQ(run("--load-state '" + a + "' --frames 50 --hash --save-state '" + resumed + "'"), hash)
+      << what;
+  // A byte that differs here belongs to state kept outside the record, the bank
+  // table and the board block, so a load in a new process cannot restore it.
+  EXPECT_EQ(Difference(ReadFile(straight), ReadFile(resumed)), "")
+      << what << ": machines differ after 150 frames";
+}
+
+TEST(SaveStateRunner, FixturesAcrossProcesses) {
+  for (const RoundTripCase& c : kRoundTrips)
+    ExpectRunnerRoundTrip(
+        WriteTempFile("runner.nes", InesImage(BusyCartridge(c.mapper, c.prg16, c.chr8))), c.what);
+}
+
+TEST(SaveStateRunner, SharedCartridgesAcrossProcesses) {
+  const char* roms[] = {"demos/spritecans.nes", "demos/oam3.nes", "mappers/240pee.nes"};
+  if (RomPath(roms[0]).empty())
+    GTEST_SKIP() << "shared test cartridges not found at " << TAVIK_ROMS;
+  for (const char* rom : roms) ExpectRunnerRoundTrip(RomPath(rom), rom);
+}
+
+TEST(SaveStateRunner, RefusalIsOneLineAndFailure) {
+  std::string rom = WriteTempFile("refusal.nes", InesImage(BusyCartridge(3, 2, 4)));
+  std::string err = TempPath("runner.err");
+  std::string command = std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' --load-state '" + rom +
+                        "' --frames 1 2> '" + err + "'";
+  int status = system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  std::vector<uint8_t> text = ReadFile(err);
+  std::string line(text.begin(), text.end());
+  EXPECT_NE(line.find("not a save state of this cartridge"), std::string::npos) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+}
+
+}  // namespace
