@@ -1,6 +1,176 @@
-// Interim: replaced by the title scene.
+// The title scene: logo.jpg on a 20 x 20 grid that waves like a flag, lit by
+// two coloured positional lights.
 #include "video/title_scene.h"
-void InitTitleScene() {}
-void DrawTitleScene() {}
-void EndTitleScene() {}
-int LoadLogoTexture(const char*) { return 0; }
+
+#include <FL/Fl_JPEG_Image.H>
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kGrid = 20;
+
+// Row i, column j; x, y, z.
+float TitleGrid[kGrid][kGrid][3];
+float title_phase = 0.0f;
+GLuint logo_texture = 0;
+
+void SetupTitleLights() {
+  const GLfloat ambient1[] = {0.0f, 0.0f, 1.0f, 1.0f};
+  const GLfloat diffuse1[] = {1.0f, 1.0f, 0.0f, 1.0f};
+  const GLfloat position1[] = {-0.7f, 0.58f, -4.5f, 1.0f};
+  glLightfv(GL_LIGHT1, GL_AMBIENT, ambient1);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse1);
+  glLightfv(GL_LIGHT1, GL_POSITION, position1);
+  glLightf(GL_LIGHT1, GL_CONSTANT_ATTENUATION, 0.0f);
+  glLightf(GL_LIGHT1, GL_LINEAR_ATTENUATION, 0.5f);
+  glLightf(GL_LIGHT1, GL_QUADRATIC_ATTENUATION, 0.2f);
+
+  const GLfloat ambient2[] = {1.0f, 0.0f, 0.9f, 0.0f};
+  const GLfloat diffuse2[] = {0.3f, 0.9f, 1.0f, 1.0f};
+  const GLfloat position2[] = {0.7f, 0.3f, -4.5f, 1.0f};
+  glLightfv(GL_LIGHT2, GL_AMBIENT, ambient2);
+  glLightfv(GL_LIGHT2, GL_DIFFUSE, diffuse2);
+  glLightfv(GL_LIGHT2, GL_POSITION, position2);
+  glLightf(GL_LIGHT2, GL_CONSTANT_ATTENUATION, 0.1f);
+  glLightf(GL_LIGHT2, GL_LINEAR_ATTENUATION, 0.4f);
+  glLightf(GL_LIGHT2, GL_QUADRATIC_ATTENUATION, 0.2f);
+
+  glEnable(GL_LIGHT1);
+  glEnable(GL_LIGHT2);
+  glEnable(GL_LIGHTING);
+}
+
+// Each column is a quadratic Bezier curve: x through -2.5, 0, 2.5 and z through
+// 0, A, B, where A and B swing with the column's own phase.
+void AnimateTitleMesh() {
+  title_phase += 0.05f;
+  for (int j = 0; j < kGrid; j++) {
+    float p = title_phase + 0.1f * j;
+    float a = 3.06f * std::sin(p);
+    float b = 2.34f * std::cos(1.6f * p);
+    for (int i = 0; i < kGrid; i++) {
+      float t = 0.05f * i;
+      float* v = TitleGrid[i][j];
+      v[0] = 2.5f * t * t - 2.5f * (1.0f - t) * (1.0f - t);
+      v[1] = 1.8f - 0.2f * j;
+      v[2] = 2.0f * t * (1.0f - t) * a + t * t * b;
+    }
+  }
+}
+
+// The decoded picture as bottom-up red, green, blue, 255 pixels, the row order
+// the mesh's texture coordinates expect.
+std::vector<uint8_t> BottomUpRgba(const Fl_RGB_Image& image) {
+  const int w = image.w(), h = image.h(), depth = image.d();
+  const int stride = image.ld() ? image.ld() : w * depth;
+  const auto* bits = reinterpret_cast<const uint8_t*>(image.data()[0]);
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  uint8_t* out = rgba.data();
+  for (int y = h - 1; y >= 0; y--) {
+    const uint8_t* in = bits + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < w; x++, in += depth, out += 4) {
+      out[0] = in[0];
+      out[1] = depth >= 3 ? in[1] : in[0];
+      out[2] = depth >= 3 ? in[2] : in[0];
+      out[3] = 255;
+    }
+  }
+  return rgba;
+}
+
+}  // namespace
+
+int LoadLogoTexture(const char* file_name) {
+  Fl_JPEG_Image image(file_name);
+  if (image.fail() || image.w() < 1 || image.h() < 1 || image.count() < 1) return 0;
+  if (image.d() != 1 && image.d() != 3) return 0;
+
+  GLint max_size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+  const int width = LogoTextureSize(image.w(), max_size);
+  const int height = LogoTextureSize(image.h(), max_size);
+
+  std::vector<uint8_t> picture = BottomUpRgba(image);
+  std::vector<uint8_t> scaled(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (gluScaleImage(GL_RGBA, image.w(), image.h(), GL_UNSIGNED_BYTE, picture.data(), width, height,
+                    GL_UNSIGNED_BYTE, scaled.data()) != 0)
+    return 0;
+
+  glBindTexture(GL_TEXTURE_2D, logo_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
+  return 1;
+}
+
+void InitTitleScene() {
+  glShadeModel(GL_SMOOTH);
+  glClearColor(0.1f, 0.4f, 0.7f, 0.5f);
+  glClearDepth(1.0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+
+  SetupTitleLights();
+
+  glGenTextures(1, &logo_texture);
+  // Without the picture the texture name has no image and the sheet is drawn
+  // lit but plain.
+  LoadLogoTexture("logo.jpg");
+}
+
+void DrawTitleScene() {
+  glLoadIdentity();
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  glTranslatef(0.0f, 0.0f, -4.8f);
+
+  AnimateTitleMesh();
+
+  const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const GLfloat ambient[] = {0.5f, 0.5f, 0.5f, 1.0f};
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, logo_texture);
+
+  // u follows the rows, v the columns, both stepped by 0.05.
+  glBegin(GL_QUADS);
+  float v = 1.0f;
+  for (int j = 0; j < kGrid - 1; j++) {
+    const float v_next = v - 0.05f;
+    float u = 0.0f;
+    for (int i = 0; i < kGrid - 1; i++) {
+      const float u_next = u + 0.05f;
+      glNormal3f(0.0f, 0.0f, 1.0f);
+      glTexCoord2f(u, v);
+      glVertex3fv(TitleGrid[i][j]);
+      glTexCoord2f(u_next, v);
+      glVertex3fv(TitleGrid[i + 1][j]);
+      glTexCoord2f(u_next, v_next);
+      glVertex3fv(TitleGrid[i + 1][j + 1]);
+      glTexCoord2f(u, v_next);
+      glVertex3fv(TitleGrid[i][j + 1]);
+      u = u_next;
+    }
+    v = v_next;
+  }
+  glEnd();
+}
+
+void EndTitleScene() {
+  glDeleteTextures(1, &logo_texture);
+  logo_texture = 0;
+  glDisable(GL_LIGHT1);
+  glDisable(GL_LIGHT2);
+  glDisable(GL_LIGHTING);
+}

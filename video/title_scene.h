@@ -1,5 +1,6 @@
 // The animated, lit logo scene shown while no cartridge runs.
 #pragma once
+#include <cmath>
 
 // Once, after the GL context exists.
 void InitTitleScene();
@@ -9,3 +10,13 @@ void DrawTitleScene();
 void EndTitleScene();
 // 1 on success, 0 on failure.
 int LoadLogoTexture(const char* file_name);
+
+// The logo texture's size on one axis: the picture's size when it exceeds the
+// largest texture the driver takes clamps to that maximum, anything else
+// becomes the power of two nearest in log scale (300 -> 256, 400 -> 512).
+// pixels is at least 1.
+inline int LogoTextureSize(int pixels, int max_texture_size) {
+  if (pixels > max_texture_size) return max_texture_size;
+  static const float kLog2 = std::log(2.0f);
+  return 1 << static_cast<int>(std::floor(std::log(static_cast<double>(pixels)) / kLog2 + 0.5));
+}
