@@ -131,7 +131,7 @@ TEST(SaveState, FileSizeAndStableBytes) {
   ASSERT_EQ(SaveState(second.c_str()), kStateOk);
   std::vector<uint8_t> bytes = ReadFile(first);
   EXPECT_EQ(bytes.size(), 350568u);
-  EXPECT_EQ(bytes, ReadFile(second));
+  EXPECT_EQ(Difference(bytes, ReadFile(second)), "");
   EXPECT_EQ(memcmp(bytes.data(), &Console, sizeof Console), 0);
   // Region starts are this program's fixed values, not addresses of this run.
   EXPECT_EQ(StoredEntry(bytes, kBankPrgrom), kStateRegionStart[kRegionPrgrom]);
@@ -275,6 +275,21 @@ TEST(SaveState, FailedSaveKeepsExistingFile) {
   while (dirent* entry = readdir(dir)) temporaries += strstr(entry->d_name, ".sav.") != nullptr;
   closedir(dir);
   EXPECT_EQ(temporaries, 0) << "temporary files left behind";
+}
+
+TEST(SaveState, NothingWithoutCartridge) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  std::string path = TempPath("no-cartridge.sav");
+  ASSERT_EQ(SaveState(path.c_str()), kStateOk);
+  uint8_t* images = PRGROM;
+  PRGROM = nullptr;
+  std::string never = TempPath("never.sav");
+  EXPECT_EQ(SaveState(never.c_str()), kStateNoCartridge);
+  EXPECT_EQ(access(never.c_str(), F_OK), -1) << "a file was created";
+  Snapshot before;
+  EXPECT_EQ(LoadState(path.c_str()), kStateNoCartridge);
+  ExpectSame(before, Snapshot(), "load without a cartridge");
+  PRGROM = images;
 }
 
 // A board whose pattern pages show memory of its own keeps it in its block.
