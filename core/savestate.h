@@ -70,7 +70,8 @@ int LoadState(const char* path);
 // live regions. Checks every entry first: on a refusal nothing changes.
 int RelocateBankTable(const uint32_t saved[kBankCount]);
 // One stored value re-based onto its live region, or null when it lies in no
-// region. The saved region starts are entries 0, 14 and 33-37 of saved.
+// region. The saved region starts are entries 0, 14 and 33-37 of saved; the
+// board block has no entry and is always matched at its fixed start.
 uint8_t* RelocatePointer(const uint32_t saved[kBankCount], uint32_t p);
 // A user-facing text for a SaveState or LoadState result.
 const char* SaveStateErrorText(int result);
