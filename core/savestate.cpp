@@ -259,7 +259,7 @@ const char* SaveStateErrorText(int result) {
   static char text[96];
   switch (result) {
     case kStateOk: return "done";
-    case kStateCannotOpen: return "the file cannot be created, opened or read";
+    case kStateCannotOpen: return "the file cannot be opened or created";
     case kStateNoCartridge: return "no cartridge is running";
     case kStateChrMismatch:
       return "the state's character memory (CHR ROM or CHR RAM) differs from this cartridge's";
@@ -271,7 +271,7 @@ const char* SaveStateErrorText(int result) {
     case kStateOtherTiming: return "the state was saved with other video timing (PAL/NTSC)";
     case kStateBadPointer: return "the state holds a bank pointer outside the cartridge's memory";
     case kStateWriteFailed:
-      return "the file could not be written completely; any existing file is unchanged";
+      return "the file could not be written or replaced; any existing file is unchanged";
     case kStateUnsavableBank: return "the board shows memory that a save state cannot hold";
     default: return "unknown error";
   }
