@@ -173,4 +173,408 @@ TEST(Nestest, FollowsTheReferenceLog) {
       ADD_FAILURE() << "line " << e.line << " no longer differs from the log under rule " << e.rule;
 }
 
+// ---------------------------------------------------------------------------
+// Programs in work RAM.
+
+constexpr uint16_t kOrigin = 0x0300;
+constexpr uint16_t kNmiHandler = 0x0600;
+constexpr uint16_t kIrqHandler = 0x0700;
+
+class Cpu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestCartridge cart = MakeTaggedCartridge(0, 2, 1);
+    const uint8_t vectors[] = {uint8_t(kNmiHandler), kNmiHandler >> 8, 0x00, 0x80,
+                               uint8_t(kIrqHandler), kIrqHandler >> 8};
+    std::copy(std::begin(vectors), std::end(vectors), cart.prg.end() - 6);
+    ASSERT_EQ(LoadTestCartridge(cart), 0);
+    Restart();
+  }
+  void TearDown() override { OpcodeTrapHook = nullptr; }
+
+  // Clean RAM and registers, PC at the origin, I clear.
+  void Restart() {
+    memset(Console.RAM, 0, kRamSize);
+    CpuRegisters& r = Console.cpu;
+    r.a = r.x = r.y = 0;
+    r.p = 0x20;
+    r.s = 0xFD;
+    r.pc = kOrigin;
+  }
+  void Place(uint16_t address, const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes) Console.RAM[address++ & 0x7FF] = b;
+  }
+  // Ticks taken by one instruction (and any free ones before it).
+  int32_t Step() { return 1 - RunCpu(&Console.cpu, 1); }
+  uint8_t Stack(int offset) { return Console.RAM[0x100 + uint8_t(Console.cpu.s + offset)]; }
+};
+
+TEST_F(Cpu, ResetLoadsTheVectorThroughTheBusAndKeepsTheRest) {
+  CpuRegisters& r = Console.cpu;
+  r.a = r.x = r.y = 7;
+  r.p = 0xFF;
+  r.s = 0;
+  r.reserved8 = 0x12345678;
+  r.reserved16 = r.reserved17 = 5;
+  r.trace_bad_ops = 1;
+  r.cpu_id = 9;
+  ResetCpu(&r);
+  EXPECT_EQ(r.pc, 0x8000);
+  EXPECT_EQ(r.a | r.x | r.y, 0);
+  EXPECT_EQ(r.p, 0x22);
+  EXPECT_EQ(r.s, 0xFF);
+  EXPECT_EQ(r.reserved12, 0x12345678u);
+  EXPECT_EQ(r.reserved16 | r.reserved17, 0);
+  EXPECT_EQ(r.trace_bad_ops, 1);
+  EXPECT_EQ(r.cpu_id, 9u);
+}
+
+TEST_F(Cpu, IndexedReadsPayForAPageCrossAndOthersDoNot) {
+  struct {
+    const char* what;
+    std::vector<uint8_t> code;
+    uint8_t x, y;
+    int32_t ticks;
+  } cases[] = {
+      {"LDA abs,X", {0xBD, 0xFF, 0x12}, 0, 0, 192},
+      {"LDA abs,X across", {0xBD, 0xFF, 0x12}, 1, 0, 240},
+      {"LDA abs,Y across", {0xB9, 0xFF, 0x12}, 0, 1, 240},
+      {"CMP abs,X across", {0xDD, 0xFF, 0x12}, 1, 0, 240},
+      {"SBC abs,Y across", {0xF9, 0xFF, 0x12}, 0, 1, 240},
+      {"LDX abs,Y across", {0xBE, 0xFF, 0x12}, 0, 1, 240},
+      {"LDY abs,X across", {0xBC, 0xFF, 0x12}, 1, 0, 240},
+      {"LDA (zp),Y", {0xB1, 0x10}, 0, 0, 240},
+      {"LDA (zp),Y across", {0xB1, 0x10}, 0, 1, 288},
+      {"STA abs,X", {0x9D, 0xFF, 0x12}, 0, 0, 240},
+      {"STA abs,X across", {0x9D, 0xFF, 0x12}, 1, 0, 240},
+      {"STA (zp),Y across", {0x91, 0x10}, 0, 1, 288},
+      {"ASL abs,X across", {0x1E, 0xFF, 0x12}, 1, 0, 336},
+      {"LDA (zp,X) across", {0xA1, 0x10}, 0, 0, 288},
+      {"BRK", {0x00}, 0, 0, 336},
+      {"NOP", {0xEA}, 0, 0, 96},
+  };
+  for (auto& c : cases) {
+    Restart();
+    Place(kOrigin, c.code);
+    Place(0x10, {0xFF, 0x12});  // pointer to $12FF
+    Console.cpu.x = c.x;
+    Console.cpu.y = c.y;
+    EXPECT_EQ(Step(), c.ticks) << c.what;
+  }
+}
+
+TEST_F(Cpu, BranchesPayFromTheOperandBytesPage) {
+  struct {
+    uint16_t at;
+    uint8_t opcode, offset, p;
+    int32_t ticks;
+    uint16_t pc;
+  } cases[] = {
+      {0x00FE, 0xD0, 0x02, 0x20, 192, 0x0102},  // operand on $00, target on $01
+      {0x00FE, 0xD0, 0x00, 0x20, 192, 0x0100},  // the next instruction's page still costs
+      {0x00FE, 0xD0, 0xF0, 0x20, 144, 0x00F0},
+      {0x00FE, 0xD0, 0x02, 0x22, 96, 0x0100},   // not taken: Z set
+      {0x0300, 0xF0, 0x80, 0x22, 192, 0x0282},  // backwards onto $02
+      {0x0300, 0xF0, 0xFE, 0x22, 144, 0x0300},
+      {0x0300, 0xF0, 0x80, 0x20, 96, 0x0302},
+      {0x02F0, 0x10, 0x7F, 0x20, 192, 0x0371},
+      {0x0380, 0x30, 0x01, 0xA0, 144, 0x0383},
+  };
+  for (auto& c : cases) {
+    Restart();
+    Place(c.at, {c.opcode, c.offset});
+    Console.cpu.pc = c.at;
+    Console.cpu.p = c.p;
+    EXPECT_EQ(Step(), c.ticks) << std::hex << c.at << " " << int(c.offset);
+    EXPECT_EQ(Console.cpu.pc, c.pc) << std::hex << c.at << " " << int(c.offset);
+  }
+}
+
+TEST_F(Cpu, AddressesWrapAsTheConsoleDoes) {
+  struct {
+    const char* what;
+    std::vector<uint8_t> code;
+    uint8_t x, y;
+    std::vector<std::pair<uint16_t, uint8_t>> memory;
+    uint8_t CpuRegisters::*reg;
+    uint8_t value;
+  } cases[] = {
+      {"zp,X stays in page zero",
+       {0xB5, 0xF0},
+       0x20,
+       0,
+       {{0x10, 0x11}, {0x110, 0x99}},
+       &CpuRegisters::a,
+       0x11},
+      {"zp,Y stays in page zero",
+       {0xB6, 0xF0},
+       0,
+       0x20,
+       {{0x10, 0x12}, {0x110, 0x99}},
+       &CpuRegisters::x,
+       0x12},
+      {"(zp,X) pointer at $FF takes its high byte from $0100",
+       {0xA1, 0xF0},
+       0x0F,
+       0,
+       {{0xFF, 0x34}, {0x100, 0x05}, {0x00, 0x06}, {0x534, 0x77}, {0x634, 0x66}},
+       &CpuRegisters::a,
+       0x77},
+      {"($FF),Y takes its high byte from $0100",
+       {0xB1, 0xFF},
+       0,
+       1,
+       {{0xFF, 0x34}, {0x100, 0x05}, {0x00, 0x06}, {0x535, 0x78}, {0x635, 0x66}},
+       &CpuRegisters::a,
+       0x78},
+      {"(zp),Y adds Y in 16 bits",
+       {0xB1, 0x10},
+       0,
+       2,
+       {{0x10, 0xFF}, {0x11, 0xFF}, {0x01, 0x43}},
+       &CpuRegisters::a,
+       0x43},
+      {"abs,X wraps at $FFFF", {0xBD, 0xFF, 0xFF}, 2, 0, {{0x01, 0x42}}, &CpuRegisters::a, 0x42},
+  };
+  for (auto& c : cases) {
+    Restart();
+    Place(kOrigin, c.code);
+    for (auto& m : c.memory) Console.RAM[m.first] = m.second;
+    Console.cpu.x = c.x;
+    Console.cpu.y = c.y;
+    Step();
+    EXPECT_EQ(Console.cpu.*c.reg, c.value) << c.what;
+  }
+}
+
+TEST_F(Cpu, IndirectJumpReadsTheHighByteFromTheSamePage) {
+  Place(kOrigin, {0x6C, 0xFF, 0x10});  // JMP ($10FF); $10FF is $00FF, $1000 is $0000
+  Console.RAM[0xFF] = 0x34;
+  Console.RAM[0x00] = 0x12;
+  Console.RAM[0x100] = 0x56;
+  Step();
+  EXPECT_EQ(Console.cpu.pc, 0x1234);
+}
+
+TEST_F(Cpu, SubroutinesReturnsAndTheStack) {
+  CpuRegisters& r = Console.cpu;
+  Place(kOrigin, {0x20, 0x10, 0x03});  // JSR $0310
+  Place(0x0310, {0x60});               // RTS
+  Step();
+  EXPECT_EQ(r.pc, 0x0310);
+  EXPECT_EQ(r.s, 0xFB);
+  EXPECT_EQ(Stack(2) << 8 | Stack(1), 0x0302) << "JSR pushes its own last byte";
+  Step();
+  EXPECT_EQ(r.pc, 0x0303);
+  EXPECT_EQ(r.s, 0xFD);
+
+  Restart();
+  Place(kOrigin, {0x40});  // RTI: P, then PC low and high, no +1
+  Place(0x1FB, {0xC3, 0x34, 0x12});
+  r.s = 0xFA;
+  Step();
+  EXPECT_EQ(r.p, 0xE3);
+  EXPECT_EQ(r.pc, 0x1234);
+  EXPECT_EQ(r.s, 0xFD);
+
+  Restart();
+  Place(kOrigin, {0x08, 0x28, 0xBA, 0x9A});  // PHP; PLP; TSX; TXS
+  r.p = 0xC3;
+  Step();
+  EXPECT_EQ(Stack(1), 0xC3) << "PHP does not force B";
+  Console.RAM[0x1FD] = 0x00;
+  Step();
+  EXPECT_EQ(r.p, 0x30) << "PLP sets bits 5 and 4";
+  r.s = 0x80;
+  Step();
+  EXPECT_EQ(r.x, 0x80);
+  EXPECT_EQ(r.p, 0xB0) << "TSX sets N";
+  r.x = 0;
+  Step();
+  EXPECT_EQ(r.s, 0);
+  EXPECT_EQ(r.p, 0xB0) << "TXS leaves the flags";
+}
+
+TEST_F(Cpu, Arithmetic) {
+  constexpr uint8_t ADC = 0x69, SBC = 0xE9;
+  struct {
+    uint8_t opcode, p, a, m, result, p_after;
+  } cases[] = {
+      // Binary: carry out of bit 7, V from the signed result.
+      {ADC, 0x20, 0x50, 0x50, 0xA0, 0xE0},
+      {ADC, 0x20, 0xFF, 0x01, 0x00, 0x23},
+      {ADC, 0x21, 0x7F, 0x00, 0x80, 0xE0},
+      {SBC, 0x21, 0x50, 0xB0, 0xA0, 0xE0},
+      {SBC, 0x21, 0x05, 0x03, 0x02, 0x21},
+      {SBC, 0x20, 0x00, 0x00, 0xFF, 0xA0},
+      // Decimal: only the carry changes; N, V and Z keep whatever they were.
+      {ADC, 0x28, 0x05, 0x05, 0x10, 0x28},
+      {ADC, 0xEA, 0x05, 0x05, 0x10, 0xEA},
+      {ADC, 0x28, 0x50, 0x50, 0x00, 0x29},
+      {ADC, 0x28, 0x99, 0x01, 0x00, 0x29},
+      {ADC, 0x29, 0x58, 0x46, 0x05, 0x29},
+      {ADC, 0xE9, 0x12, 0x34, 0x47, 0xE8},
+      {SBC, 0x29, 0x10, 0x01, 0x09, 0x29},
+      {SBC, 0x29, 0x00, 0x01, 0x99, 0x28},
+      {SBC, 0xEB, 0x46, 0x12, 0x34, 0xEB},
+      {SBC, 0x28, 0x32, 0x02, 0x29, 0x29},
+      {SBC, 0x29, 0x21, 0x34, 0x87, 0x28},
+  };
+  for (auto& c : cases) {
+    Restart();
+    Place(kOrigin, {c.opcode, c.m});
+    Console.cpu.p = c.p;
+    Console.cpu.a = c.a;
+    Step();
+    EXPECT_EQ(Console.cpu.a, c.result)
+        << std::hex << int(c.opcode) << " " << int(c.a) << " " << int(c.m) << " P " << int(c.p);
+    EXPECT_EQ(Console.cpu.p, c.p_after)
+        << std::hex << int(c.opcode) << " " << int(c.a) << " " << int(c.m) << " P " << int(c.p);
+  }
+}
+
+TEST_F(Cpu, InterruptsPushStateClearDAndChargeNothing) {
+  struct {
+    int kind;
+    uint8_t p;
+    bool taken;
+    uint8_t p_after;
+    uint16_t pc;
+  } cases[] = {
+      {kNmi, 0x3C, true, 0x34, kNmiHandler},  // I set: NMI still taken, I kept
+      {kNmi, 0x28, true, 0x20, kNmiHandler}, {kIrq, 0x39, true, 0x35, kIrqHandler},
+      {kIrq, 0x24, false, 0x24, kOrigin},  // dropped
+      {0, 0x20, false, 0x20, kOrigin},       {3, 0x20, false, 0x20, kOrigin},
+  };
+  for (auto& c : cases) {
+    Restart();
+    CpuRegisters& r = Console.cpu;
+    r.p = c.p;
+    Console.cpu_budget = 1234;
+    InterruptCpu(&r, c.kind);
+    EXPECT_EQ(r.pc, c.pc) << "kind " << c.kind;
+    EXPECT_EQ(r.p, c.p_after) << "kind " << c.kind;
+    EXPECT_EQ(Console.cpu_budget, 1234) << "kind " << c.kind;
+    if (!c.taken) {
+      EXPECT_EQ(r.s, 0xFD);
+      continue;
+    }
+    EXPECT_EQ(r.s, 0xFA);
+    EXPECT_EQ(Stack(3) << 8 | Stack(2), kOrigin);
+    EXPECT_EQ(Stack(1), c.p & ~kB) << "kind " << c.kind;
+  }
+}
+
+TEST_F(Cpu, BreakSkipsAByteAndPushesB) {
+  CpuRegisters& r = Console.cpu;
+  Place(kOrigin, {0x00});
+  r.p = 0x2B;
+  Step();
+  EXPECT_EQ(r.pc, kIrqHandler);
+  EXPECT_EQ(r.p, 0x27);
+  EXPECT_EQ(Stack(3) << 8 | Stack(2), kOrigin + 2);
+  EXPECT_EQ(Stack(1), 0x3B);
+}
+
+TEST_F(Cpu, AnIrqWhileIIsSetIsForgotten) {
+  Place(kOrigin, {0x58, 0xEA});  // CLI; NOP
+  Console.cpu.p = 0x24;
+  InterruptCpu(&Console.cpu, kIrq);
+  Step();
+  Step();
+  EXPECT_EQ(Console.cpu.pc, kOrigin + 2);
+  EXPECT_EQ(Console.cpu.s, 0xFD);
+}
+
+TEST_F(Cpu, BudgetRunsWholeInstructions) {
+  Place(kOrigin, {0x4C, 0x00, 0x03});  // JMP to itself, 144 ticks
+  for (int32_t budget : {0, -5}) {
+    EXPECT_EQ(RunCpu(&Console.cpu, budget), budget);
+    EXPECT_EQ(Console.cpu.pc, kOrigin);
+  }
+  EXPECT_EQ(RunCpu(&Console.cpu, 5424), 5424 - 38 * 144);
+
+  Restart();
+  Place(kOrigin, {0x8D, 0x14, 0x40, 0x4C, 0x03, 0x03});  // STA $4014; JMP to itself
+  EXPECT_EQ(RunCpu(&Console.cpu, 5424), 5424 - 192 - kSpriteDmaTicks)
+      << "sprite DMA is charged to the instruction that wrote";
+  EXPECT_EQ(Console.cpu.pc, kOrigin + 3);
+}
+
+int hook_calls;
+uint16_t hook_pc;
+bool hook_answer;
+bool RecordingHook(uint8_t opcode, CpuRegisters* regs) {
+  hook_calls++;
+  hook_pc = regs->pc;
+  regs->a = opcode;
+  return hook_answer;
+}
+
+TEST_F(Cpu, UnrecognisedOpcodesAreOneByteAtTheirTableCost) {
+  struct {
+    uint8_t opcode;
+    int32_t ticks;
+    uint16_t pc;
+  } cases[] = {
+      {0x80, 96, kOrigin + 1},
+      {0xFF, 336, kOrigin + 1},
+      {0x1A, 96, kOrigin + 1},
+      {0x02, 96, kOrigin + 2},  // free, so the NOP after it runs in the same budget
+  };
+  for (auto& c : cases) {
+    Restart();
+    Place(kOrigin, {c.opcode, 0xEA});
+    EXPECT_EQ(Step(), c.ticks) << std::hex << int(c.opcode);
+    EXPECT_EQ(Console.cpu.pc, c.pc) << std::hex << int(c.opcode);
+    EXPECT_EQ(Console.cpu.a | Console.cpu.x | Console.cpu.y, 0);
+  }
+}
+
+TEST_F(Cpu, OnlyTheUndocumentedOpcodesReachTheHook) {
+  OpcodeTrapHook = RecordingHook;
+  hook_answer = false;
+  int reached = 0;
+  for (int opcode = 0; opcode < 256; opcode++) {
+    Restart();
+    Place(kOrigin, {uint8_t(opcode), 0xEA, 0xEA});
+    hook_calls = 0;
+    Step();
+    reached += hook_calls;
+  }
+  EXPECT_EQ(reached, 105);
+}
+
+TEST_F(Cpu, UnrecognisedOpcodeMessageAndHook) {
+  CpuRegisters& r = Console.cpu;
+  r.cpu_id = 0xAB;
+  struct {
+    uint8_t trace;
+    bool (*hook)(uint8_t, CpuRegisters*);
+    bool answer;
+    const char* printed;
+    uint8_t a;
+  } cases[] = {
+      {0, nullptr, false, "", 0},
+      {1, nullptr, false, "[M6502 AB] Unrecognized instruction: $80 at PC=$0300\n", 0},
+      {1, RecordingHook, false, "[M6502 AB] Unrecognized instruction: $80 at PC=$0300\n", 0x80},
+      {1, RecordingHook, true, "", 0x80},  // handled: silent, and its changes stay
+  };
+  for (auto& c : cases) {
+    Restart();
+    Place(kOrigin, {0x80});
+    r.trace_bad_ops = c.trace;
+    OpcodeTrapHook = c.hook;
+    hook_answer = c.answer;
+    hook_pc = 0;
+    testing::internal::CaptureStdout();
+    Step();
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(r.a, c.a);
+    if (c.hook) EXPECT_EQ(hook_pc, kOrigin + 1) << "the hook sees PC past the opcode";
+  }
+  r.trace_bad_ops = 0;
+}
+
 }  // namespace
