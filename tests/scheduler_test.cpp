@@ -35,9 +35,12 @@ struct LineRecord {
   uint16_t scanline;
   uint8_t status;
   uint8_t irq_count;
+  int32_t overshoot;
 };
 std::vector<LineRecord> lines;
-void RecordLine() { lines.push_back({Console.scanline, Console.PPUSTATUS, Console.RAM[0x11]}); }
+void RecordLine() {
+  lines.push_back({Console.scanline, Console.PPUSTATUS, Console.RAM[0x11], Console.overshoot});
+}
 
 void Load(const TestCartridge& cart) {
   ASSERT_EQ(LoadTestCartridge(cart), 0);
@@ -66,7 +69,7 @@ TEST(Scheduler, NmiOnlyWithControlBit) {
   // LDA #$80; STA $2000
   Load(ProgramCartridge({0xA9, 0x80, 0x8D, 0x00, 0x20}));
   for (int i = 0; i < 5; i++) RunFrame();
-  EXPECT_EQ(Console.RAM[0x10], 5);
+  EXPECT_EQ(Console.RAM[0x10], 4) << "the fifth handler runs in the next frame";
   Load(ProgramCartridge({}));
   for (int i = 0; i < 5; i++) RunFrame();
   EXPECT_EQ(Console.RAM[0x10], 0);
@@ -95,7 +98,7 @@ TEST(Scheduler, SpriteDmaStepsLinesWithoutCpuTime) {
   Load(ProgramCartridge({0xA9, 0x02, 0x8D, 0x14, 0x40}));
   RunFrame();
   // The DMA leaves 19488 ticks of overshoot: three lines pass without CPU time.
-  EXPECT_EQ(Console.overshoot, 24624 + 6 * 48 - 5424 - 3 * 5424);
+  EXPECT_EQ(lines[0].overshoot, 24624 + 6 * 48 - 5424 - 3 * 5424);
   EXPECT_EQ(lines.size(), 241u - 3);
   EXPECT_EQ(Console.scanline, 241);
   EXPECT_EQ(lines[1].scanline, 4);
