@@ -342,16 +342,17 @@ TEST_F(Apu, MixQueuesOneFrameUnlessMuted) {
   EXPECT_EQ(queue_calls, 1);
 }
 
-// The shared sound test cartridges through the headless runner. Those left out
-// need timing finer than a frame; see the report in the commit history.
+// The shared sound test cartridges through the headless runner. The others
+// expect length counters clocked twice a frame at exact cycles, $4015 showing
+// live counters and a DMC status bit, or $4017 acknowledging the frame
+// interrupt, none of which this frame-at-a-time sound has.
 TEST(ApuTestRoms, PassThroughTheRunner) {
-  const char* passing[] = {};
-  if (RomPath("apu/apu_test/1-len_ctr.nes").empty())
-    GTEST_SKIP() << "shared test cartridges not found at " << TAVIK_ROMS;
+  const char* const passing[] = {"4-jitter.nes"};
   for (const char* name : passing) {
-    std::string command = std::string("'") + TAVIK_HEADLESS + "' '" +
-                          RomPath(std::string("apu/apu_test/") + name) +
-                          "' --test-rom --frames 3000 > /dev/null";
+    const std::string rom = RomPath(std::string("apu/apu_test/") + name);
+    if (rom.empty()) GTEST_SKIP() << "shared test cartridges not found under " << TAVIK_ROMS;
+    const std::string command =
+        std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' --test-rom --frames 3000 > /dev/null";
     EXPECT_EQ(system(command.c_str()), 0) << name;
   }
 }
