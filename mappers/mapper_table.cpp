@@ -2,6 +2,7 @@
 #include "mappers/mapper.h"
 
 void InitMapper0();
+void InitMapper1();
 void InitMapper2();
 void InitMapper3();
 void InitMapper7();
@@ -12,6 +13,7 @@ void InitMapper34();
 // clang-format off
 const MapperEntry MapperTable[] = {
     {0, InitMapper0},
+    {1, InitMapper1},
     {2, InitMapper2},
     {3, InitMapper3},
     {7, InitMapper7},

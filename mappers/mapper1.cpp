@@ -1,0 +1,176 @@
+// Board 1: a serial port at $8000-$FFFF fills a 5-bit shift register one bit
+// per write; the fifth write moves it into one of four registers chosen by the
+// address. The 512 KiB and 1 MiB images use character register bits to pick a
+// 256 KiB outer program block. All state lives in the saved block.
+#include <cstddef>
+
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+
+namespace {
+
+constexpr int kPiecesPerBlock = 32;  // 8 KiB pieces in a 256 KiB outer block
+
+struct Mapper1State {
+  uint8_t control;  // bits 0-1 mirroring, 2 switched half, 3 16 KiB mode, 4 4 KiB CHR mode
+  uint8_t chr0;
+  uint8_t chr1;
+  uint8_t prg;
+  int32_t shift_count;
+  uint8_t shift_value;
+  uint8_t pad9[3];
+  uint8_t board_size;  // 0 normal, 1 512 KiB, 2 1 MiB of program ROM
+  uint8_t pad13[3];
+  int32_t outer_block;
+  int32_t second_write;
+  int32_t prg_bank[4];  // piece per window inside the outer block
+  int32_t last_pair[2];
+};
+static_assert(sizeof(Mapper1State) == 48, "saved byte for byte");
+static_assert(offsetof(Mapper1State, outer_block) == 16, "saved byte for byte");
+
+Mapper1State state;
+
+bool FourKiBChr() { return state.control & 0x10; }
+bool SixteenKiBPrg() { return state.control & 0x08; }
+
+void UpdateMapper1Prg() {
+  for (int n = 0; n < 4; n++)
+    SetPrg8(n, (state.prg_bank[n] & 0x1F) | state.outer_block * kPiecesPerBlock);
+}
+
+void WriteControl() {
+  static const uint8_t kModes[4] = {3, 2, 1, 0};  // one screen A, B, vertical, horizontal
+  SetMirroring(kModes[state.control & 3]);
+}
+
+// The 1 MiB board takes its outer block from two writes in a row.
+void LatchOuterBlockOnSecondWrite(int outer_block) {
+  if (state.second_write) {
+    state.outer_block = outer_block;
+    UpdateMapper1Prg();
+    state.second_write = 0;
+  } else {
+    state.second_write = 1;
+  }
+}
+
+void WriteChr0() {
+  if (state.board_size == 2) {
+    if (FourKiBChr()) {
+      int outer = (state.chr0 >> 4) & 1;
+      if (SixteenKiBPrg()) outer |= (state.chr1 >> 3) & 2;
+      LatchOuterBlockOnSecondWrite(outer);
+    } else {
+      state.outer_block = state.chr0 & 0x10 ? 3 : 0;
+      UpdateMapper1Prg();
+    }
+    return;
+  }
+  if (!CHRROM) {
+    if (state.board_size == 1) {
+      state.outer_block = (state.chr0 >> 4) & 1;
+      UpdateMapper1Prg();
+    }
+    return;
+  }
+  // Counted in 4 KiB units in both modes.
+  uint8_t first = uint8_t(state.chr0 * 4);
+  for (int i = 0; i < 4; i++) SetChr1(i, first + i);
+  if (!FourKiBChr())
+    for (int i = 0; i < 4; i++) SetChr1(4 + i, first + 4 + i);
+  UpdatePatternCache();
+}
+
+void WriteChr1() {
+  if (state.board_size == 2 && SixteenKiBPrg())
+    LatchOuterBlockOnSecondWrite(((state.chr1 >> 3) & 2) | ((state.chr0 >> 4) & 1));
+  if (!FourKiBChr()) return;
+  uint8_t first = uint8_t(state.chr1 * 4);
+  for (int i = 0; i < 4; i++) {
+    if (CHRROM)
+      SetChr1(4 + i, first + i);
+    else  // character RAM is the first 8 KiB of PPURAM: never a nametable page
+      PPUBANK[4 + i] = Console.PPURAM + ((first + i) % 8) * 0x400;
+  }
+  UpdatePatternCache();
+}
+
+void WritePrg() {
+  int p = uint8_t(state.prg * 2);
+  int32_t* bank = state.prg_bank;
+  if (!SixteenKiBPrg()) {
+    bank[0] = p;
+    bank[1] = p + 1;
+    if (state.board_size == 0) {
+      bank[2] = p + 2;
+      bank[3] = p + 3;
+    }
+  } else if (state.control & 0x04) {
+    bank[0] = p;
+    bank[1] = p + 1;
+    bank[2] = state.last_pair[0];
+    bank[3] = state.last_pair[1];
+  } else if (state.board_size == 0) {
+    bank[0] = 0;
+    bank[1] = 1;
+    bank[2] = p;
+    bank[3] = p + 1;
+  }
+  UpdateMapper1Prg();
+}
+
+void WriteMapper1(uint16_t address, uint8_t value) {
+  if (value & 0x80) {
+    state.shift_count = 0;
+    state.shift_value = 0;
+    return;
+  }
+  if (value & 1) state.shift_value |= 1 << state.shift_count;
+  if (++state.shift_count < 5) return;
+  uint8_t collected = state.shift_value;
+  state.shift_count = 0;
+  state.shift_value = 0;
+  switch ((address >> 13) & 3) {
+    case 0:
+      state.control = collected;
+      WriteControl();
+      break;
+    case 1:
+      state.chr0 = collected;
+      WriteChr0();
+      break;
+    case 2:
+      state.chr1 = collected;
+      WriteChr1();
+      break;
+    case 3:
+      state.prg = collected;
+      WritePrg();
+      break;
+  }
+}
+
+}  // namespace
+
+void InitMapper1() {
+  MapperSlots.WriteRomSlot = WriteMapper1;
+  MapperSlots.StateLoadedSlot = UpdateMapper1Prg;
+  SRAMBANK = Console.SRAM;
+  state.shift_count = 0;
+  state.shift_value = 0;
+  state.control = 0x0C;
+  state.chr0 = state.chr1 = state.prg = 0;
+  state.board_size = Prg16Count() == 64 ? 2 : Prg16Count() == 32 ? 1 : 0;
+  state.outer_block = 0;
+  state.second_write = 0;
+  int last = state.board_size ? 30 : Prg8Count() - 2;
+  state.last_pair[0] = last;
+  state.last_pair[1] = last + 1;
+  state.prg_bank[0] = 0;
+  state.prg_bank[1] = 1;
+  state.prg_bank[2] = last;
+  state.prg_bank[3] = last + 1;
+  UpdateMapper1Prg();
+  ExtraMapperState = {&state, sizeof state};
+}
