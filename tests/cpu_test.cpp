@@ -4,6 +4,7 @@
 #include "core/cpu.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -575,6 +576,94 @@ TEST_F(Cpu, UnrecognisedOpcodeMessageAndHook) {
     if (c.hook) EXPECT_EQ(hook_pc, kOrigin + 1) << "the hook sees PC past the opcode";
   }
   r.trace_bad_ops = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The instr_test cartridges through the headless runner. Undocumented opcodes
+// are not emulated, so cartridges that test them fail; the documented opcodes
+// that fail are where this CPU's own rules differ from the console's CPU.
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+RunResult RunHeadless(const std::string& arguments) {
+  std::string command = std::string(TAVIK_HEADLESS) + " " + arguments + " 2>&1";
+  RunResult result{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// Opcodes the cartridge lists as failed ("XX NAME" lines).
+std::vector<uint8_t> FailedOpcodes(const std::string& output) {
+  std::vector<uint8_t> opcodes;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    std::string line = output.substr(start, end - start);
+    unsigned opcode;
+    char name[8];
+    if (line.size() > 3 && line[2] == ' ' && sscanf(line.c_str(), "%2X %7s", &opcode, name) == 2)
+      opcodes.push_back(uint8_t(opcode));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return opcodes;
+}
+
+bool Recognised(uint8_t opcode) {
+  static bool reached;
+  memset(Console.RAM, 0, kRamSize);
+  Console.RAM[kOrigin] = opcode;
+  Console.cpu.pc = kOrigin;
+  reached = false;
+  OpcodeTrapHook = [](uint8_t, CpuRegisters*) { return reached = true; };
+  RunCpu(&Console.cpu, 1);
+  OpcodeTrapHook = nullptr;
+  return !reached;
+}
+
+TEST_F(Cpu, InstructionTestCartridges) {
+  if (RomPath("cpu/instr_test-v5/01-basics.nes").empty())
+    GTEST_SKIP() << "shared test cartridges absent";
+  struct {
+    const char* rom;
+    std::vector<uint8_t> documented_failures;  // empty: the cartridge passes
+  } cases[] = {
+      {"01-basics", {}},
+      {"02-implied", {}},
+      {"03-immediate", {0x69, 0xE9}},  // ADC/SBC honour D
+      {"04-zero_page", {0x65, 0xE5}},
+      {"05-zp_xy", {0x75, 0xF5}},
+      {"06-absolute", {0x6D, 0xED}},
+      {"07-abs_xy", {0x7D, 0x79, 0xFD, 0xF9}},
+      // A pointer at $FF takes its high byte from $0100.
+      {"08-ind_x", {0xA1, 0x81, 0xC1, 0x61, 0xE1, 0x01, 0x21, 0x41}},
+      {"09-ind_y", {0xB1, 0x91, 0xD1, 0x11, 0xF1, 0x71, 0x31, 0x51}},
+      {"10-branches", {}},
+      {"11-stack", {}},
+      {"12-jmp_jsr", {}},
+      {"13-rts", {}},
+      {"14-rti", {0x40}},  // RTI keeps a clear B, which PHP then pushes unchanged
+      {"15-brk", {0x00}},  // BRK clears D
+      {"16-special", {}},
+  };
+  for (auto& c : cases) {
+    std::string rom = RomPath(std::string("cpu/instr_test-v5/") + c.rom + ".nes");
+    ASSERT_FALSE(rom.empty()) << c.rom;
+    RunResult run = RunHeadless("'" + rom + "' --test-rom --frames 3000");
+    std::vector<uint8_t> documented;
+    for (uint8_t opcode : FailedOpcodes(run.output))
+      if (Recognised(opcode)) documented.push_back(opcode);
+    EXPECT_EQ(run.status, c.documented_failures.empty() ? 0 : 1) << c.rom << "\n" << run.output;
+    EXPECT_EQ(documented, c.documented_failures) << c.rom << "\n" << run.output;
+  }
 }
 
 }  // namespace
