@@ -45,9 +45,8 @@ const uint32_t DmcRateTable[16] = {428, 380, 340, 320, 286, 254, 226, 214,
                                    190, 160, 142, 128, 106, 85,  72,  54};
 
 // The $4015 bits as seen by the renderer now running; the DMC's copy is
-// carried to the next frame and survives a cartridge load.
+// carried to the next frame.
 uint8_t apu_enable;
-uint8_t apu_enable_carried;
 uint8_t raw_values[kSamplesPerFrame];
 
 ApuChannelState& Channels() { return Console.apu_channels; }
@@ -135,7 +134,7 @@ void RenderPulse(int n) {
   ApuPulse& p = Channels().pulse[n];
   uint8_t* out = ApuChannelBuffers[n];
   const uint8_t enable_bit = uint8_t(1 << n);
-  apu_enable = apu_enable_carried;
+  apu_enable = Channels().apu_enable_carried;
   uint32_t pos = 0;
   for (int i = 0; i < kSamplesPerFrame; i++) {
     Replay(&pos, n * 4, [&](int code, uint8_t value) { ApplyPulse(p, enable_bit, code, value); });
@@ -184,7 +183,7 @@ void ClockTriangle(ApuTriangle& t) {
 void RenderTriangle() {
   ApuTriangle& t = Channels().triangle;
   uint8_t* out = ApuChannelBuffers[2];
-  apu_enable = apu_enable_carried;
+  apu_enable = Channels().apu_enable_carried;
   uint32_t pos = 0;
   for (int i = 0; i < kSamplesPerFrame; i++) {
     Replay(&pos, 8, [&](int code, uint8_t value) { ApplyTriangle(t, code, value); });
@@ -228,7 +227,7 @@ void ShiftNoise(ApuNoise& ns) {
 void RenderNoise() {
   ApuNoise& ns = Channels().noise;
   uint8_t* out = ApuChannelBuffers[3];
-  apu_enable = apu_enable_carried;
+  apu_enable = Channels().apu_enable_carried;
   uint32_t pos = 0;
   for (int i = 0; i < kSamplesPerFrame; i++) {
     Replay(&pos, 12, [&](int code, uint8_t value) { ApplyNoise(ns, code, value); });
@@ -338,7 +337,7 @@ void SpreadRawValues(ApuDmc& d) {
 void RenderDmc() {
   ApuDmc& d = Channels().dmc;
   uint8_t* out = ApuChannelBuffers[kDmcChannel];
-  apu_enable = apu_enable_carried;
+  apu_enable = Channels().apu_enable_carried;
   uint32_t pos = 0;
   bool played = false;
   d.raw_count = 0;
@@ -408,12 +407,14 @@ uint8_t ReadApuStatus() {
 
 void ResetApu() {
   memset(Console.ApuWriteLog, 0, sizeof Console.ApuWriteLog);
+  const uint8_t carried = Channels().apu_enable_carried;
   memset(&Console.apu_channels, 0, sizeof Console.apu_channels);
   memset(raw_values, 0, sizeof raw_values);
   FrontEnd.open_audio();
   ApuChannelState& ch = Channels();
   ch.pulse[0].waveform = ch.pulse[1].waveform = 2;
   ch.triangle.start_delay = 3;
+  ch.apu_enable_carried = carried;
   memset(ApuChannelBuffers, 0, sizeof ApuChannelBuffers);
   Console.apu_log_pos = 0;
 }
@@ -424,7 +425,7 @@ void RenderApuFrame() {
   RenderTriangle();
   RenderNoise();
   RenderDmc();
-  apu_enable_carried = apu_enable;
+  Channels().apu_enable_carried = apu_enable;
   int16_t samples[1024];
   for (int i = 0; i < kSamplesPerFrame; i++) {
     int sum = 0;

@@ -84,6 +84,8 @@ struct ApuChannelState {
   ApuNoise noise;
   ApuDmc dmc;
   uint8_t dmc_shift;  // triangle and noise are shifted right by it
-  uint8_t reserved[43];
+  // The $4015 bits one frame leaves the next; kept across power-on.
+  uint8_t apu_enable_carried;
+  uint8_t reserved[42];
 };
 static_assert(sizeof(ApuChannelState) == 200, "channel state is a file format");

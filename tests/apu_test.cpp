@@ -140,6 +140,18 @@ TEST_F(Apu, PulseLengthCounterAndHalt) {
   EXPECT_EQ(Peak(), 0) << "a cleared enable bit silences the channel";
 }
 
+TEST_F(Apu, EnableBitsCarryToLaterFramesAndPowerOn) {
+  Write({{0x4015, 0x01}});
+  Render();
+  ResetApu();
+  Write({{0x4000, 0xBF}, {0x4002, 0x00}, {0x4003, 0x01}});
+  EXPECT_GT(Peak(), 0);
+  Write({{0x4015, 0x00}});
+  Render();
+  Write({{0x4003, 0x01}});
+  EXPECT_EQ(Peak(), 0);
+}
+
 TEST_F(Apu, SecondWriteOfThePeriodWins) {
   PlayPulse(300);
   Write({{0x4003, 0x00}});  // period $02C replaces $12C before the first sample
