@@ -1,0 +1,505 @@
+// Board 4 and the multicarts built on it (44, 45, 47, 49): windows, pattern
+// pages and mirroring after register writes, the scanline counters and board
+// 4's save state, on cartridges whose pieces carry their numbers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/bus.h"
+#include "core/console.h"
+#include "core/savestate.h"
+#include "mappers/mapper.h"
+#include "tests/fixture.h"
+
+namespace {
+
+constexpr int kRam = 100;  // pattern page n on the PPU's own RAM reads as kRam + n
+
+struct Write {
+  uint16_t address;
+  uint8_t value;
+};
+
+int ChrPage(int page) {
+  if (CHRROM && PPUBANK[page] >= CHRROM && PPUBANK[page] < CHRROM + Chr8Count() * 8192)
+    return int((PPUBANK[page] - CHRROM) / 0x400);
+  return kRam + int((PPUBANK[page] - Console.PPURAM) / 0x400);
+}
+
+std::vector<int> PrgWindows() {
+  std::vector<int> pieces;
+  for (int n = 0; n < 4; n++) pieces.push_back(ReadCpu(0x8000 + n * 0x2000 + 0x10));
+  return pieces;
+}
+
+std::vector<int> ChrPages() {
+  std::vector<int> pieces;
+  for (int page = 0; page < 8; page++) pieces.push_back(ChrPage(page));
+  return pieces;
+}
+
+std::vector<int> Pages(int first) {
+  std::vector<int> pieces;
+  for (int n = 0; n < 8; n++) pieces.push_back(first + n);
+  return pieces;
+}
+
+const std::vector<int> kFirst8 = Pages(0);
+const std::vector<int> kSwappedHalves = {4, 5, 6, 7, 0, 1, 2, 3};
+
+struct BoardCase {
+  const char* what;
+  int mapper, prg16, chr8;
+  uint8_t flags6;
+  std::vector<Write> writes;
+  std::vector<int> prg;  // 8 KiB piece at $8000, $A000, $C000, $E000
+  std::vector<int> chr;  // piece of each pattern page
+  int mirror;            // -1: unchecked
+};
+
+void CheckBoards(const std::vector<BoardCase>& cases) {
+  for (const BoardCase& c : cases) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, c.prg16, c.chr8, c.flags6)), 0)
+        << c.what;
+    for (const Write& w : c.writes) WriteCpu(w.address, w.value);
+    EXPECT_EQ(PrgWindows(), c.prg) << c.mapper << ": " << c.what;
+    EXPECT_EQ(ChrPages(), c.chr) << c.mapper << ": " << c.what;
+    if (c.mirror >= 0) {
+      EXPECT_EQ(Console.mirror_mode, c.mirror) << c.mapper << ": " << c.what;
+    }
+  }
+}
+
+TEST(Mapper4, Registers) {
+  CheckBoards({
+      {"power-on", 4, 8, 8, 0, {}, {0, 1, 14, 15}, kFirst8, 0},
+      {"r6 and r7",
+       4,
+       8,
+       8,
+       0,
+       {{0x8000, 6}, {0x8001, 5}, {0x8000, 7}, {0x8001, 6}},
+       {5, 6, 14, 15},
+       kFirst8,
+       -1},
+      {"program mode 1", 4, 8, 8, 0, {{0x8000, 0x46}, {0x8001, 3}}, {14, 1, 3, 15}, kFirst8, -1},
+      {"mode change re-lays the program",
+       4,
+       8,
+       8,
+       0,
+       {{0x8000, 6}, {0x8001, 5}, {0x8000, 0x40}},
+       {14, 1, 5, 15},
+       kFirst8,
+       -1},
+      {"character registers",
+       4,
+       8,
+       8,
+       0,
+       {{0x8000, 0},
+        {0x8001, 9},
+        {0x8000, 1},
+        {0x8001, 20},
+        {0x8000, 2},
+        {0x8001, 30},
+        {0x8000, 3},
+        {0x8001, 31},
+        {0x8000, 4},
+        {0x8001, 32},
+        {0x8000, 5},
+        {0x8001, 33}},
+       {0, 1, 14, 15},
+       {8, 9, 20, 21, 30, 31, 32, 33},
+       -1},
+      {"inverted character registers",
+       4,
+       8,
+       8,
+       0,
+       {{0x8000, 0x80}, {0x8001, 10}, {0x8000, 0x82}, {0x8001, 40}},
+       {0, 1, 14, 15},
+       {40, 1, 2, 3, 10, 11, 6, 7},
+       -1},
+      {"inversion alone moves no page",
+       4,
+       8,
+       8,
+       0,
+       {{0x8000, 0}, {0x8001, 10}, {0x8000, 0x80}},
+       {0, 1, 14, 15},
+       {10, 11, 2, 3, 4, 5, 6, 7},
+       -1},
+      {"banks wrap",
+       4,
+       8,
+       8,
+       0,
+       {{0x8000, 2}, {0x8001, 67}, {0x8000, 6}, {0x8001, 17}},
+       {1, 1, 14, 15},
+       {0, 1, 2, 3, 3, 5, 6, 7},
+       -1},
+      {"decoded by address & $E001",
+       4,
+       8,
+       8,
+       0,
+       {{0x9FFE, 6}, {0x9FFF, 4}, {0xBFFE, 0}},
+       {4, 1, 14, 15},
+       kFirst8,
+       1},
+      {"horizontal", 4, 8, 8, 1, {{0xA000, 1}}, {0, 1, 14, 15}, kFirst8, 0},
+      {"$A001 does nothing", 4, 8, 8, 0, {{0xA001, 0xFF}}, {0, 1, 14, 15}, kFirst8, 0},
+      {"four screens stay", 4, 8, 8, 8, {{0xA000, 1}}, {0, 1, 14, 15}, kFirst8, 4},
+      {"CHR RAM stays",
+       4,
+       8,
+       0,
+       0,
+       {{0x8000, 2}, {0x8001, 5}, {0x8000, 0x80}, {0x8001, 9}},
+       {0, 1, 14, 15},
+       Pages(kRam),
+       -1},
+  });
+}
+
+TEST(Mapper44, Registers) {
+  CheckBoards({
+      {"power-on", 44, 64, 128, 0, {}, {0, 1, 14, 15}, kFirst8, -1},
+      {"block 2", 44, 64, 128, 0, {{0xA001, 2}}, {32, 33, 46, 47}, Pages(256), -1},
+      {"block 7 is block 6", 44, 64, 128, 0, {{0xA001, 0xFF}}, {96, 97, 110, 111}, Pages(768), -1},
+      {"r6 inside the block",
+       44,
+       64,
+       128,
+       0,
+       {{0xA001, 1}, {0x8000, 6}, {0x8001, 3}},
+       {19, 17, 30, 31},
+       Pages(128),
+       -1},
+      {"r2 inside the block",
+       44,
+       64,
+       128,
+       0,
+       {{0xA001, 1}, {0x8000, 2}, {0x8001, 5}},
+       {16, 17, 30, 31},
+       {128, 129, 130, 131, 133, 133, 134, 135},
+       -1},
+      {"inversion re-lays at once",
+       44,
+       8,
+       8,
+       0,
+       {{0x8000, 0x80}},
+       {0, 1, 14, 15},
+       kSwappedHalves,
+       -1},
+      {"mirroring", 44, 8, 8, 1, {{0xA000, 1}}, {0, 1, 14, 15}, kFirst8, 0},
+      {"CHR RAM stays",
+       44,
+       16,
+       0,
+       0,
+       {{0x8000, 2}, {0x8001, 5}, {0xA001, 1}},
+       {16, 17, 30, 31},
+       Pages(kRam),
+       -1},
+  });
+}
+
+TEST(Mapper47, Registers) {
+  CheckBoards({
+      {"power-on", 47, 16, 32, 0, {}, {0, 1, 14, 15}, kFirst8, -1},
+      {"$6000 selects the second block",
+       47,
+       16,
+       32,
+       0,
+       {{0x6000, 1}},
+       {16, 17, 30, 31},
+       Pages(128),
+       -1},
+      {"only $6000", 47, 16, 32, 0, {{0x6001, 1}, {0x7FFF, 1}}, {0, 1, 14, 15}, kFirst8, -1},
+      {"battery: no register", 47, 16, 32, 2, {{0x6000, 1}}, {0, 1, 14, 15}, kFirst8, -1},
+      {"$A000 and $A001 do nothing",
+       47,
+       16,
+       32,
+       1,
+       {{0xA000, 1}, {0xA001, 1}},
+       {0, 1, 14, 15},
+       kFirst8,
+       1},
+      {"bank registers inside the block",
+       47,
+       16,
+       32,
+       0,
+       {{0x6000, 1}, {0x8000, 0x47}, {0x8001, 9}, {0x8000, 0xC0}, {0x8001, 3}},
+       {30, 25, 16, 31},
+       {132, 133, 134, 135, 130, 131, 130, 131},
+       -1},
+  });
+}
+
+TEST(Mapper49, Registers) {
+  CheckBoards({
+      {"power-on", 49, 32, 64, 0, {}, {0, 1, 2, 3}, kFirst8, -1},
+      {"$6000 needs bit 7 of $A001", 49, 32, 64, 0, {{0x6000, 0x41}}, {0, 1, 2, 3}, kFirst8, -1},
+      {"board 4 mode in a block",
+       49,
+       32,
+       64,
+       0,
+       {{0xA001, 0x80}, {0x6000, 0x41}},
+       {16, 17, 30, 31},
+       Pages(128),
+       -1},
+      {"32 KiB mode",
+       49,
+       32,
+       64,
+       0,
+       {{0xA001, 0x80}, {0x7123, 0x30}},
+       {12, 13, 14, 15},
+       kFirst8,
+       -1},
+      {"32 KiB mode ignores r6",
+       49,
+       32,
+       64,
+       0,
+       {{0x8000, 6}, {0x8001, 5}},
+       {0, 1, 2, 3},
+       kFirst8,
+       -1},
+      {"program mode 1",
+       49,
+       32,
+       64,
+       0,
+       {{0xA001, 0x80}, {0x6000, 0x01}, {0x8000, 0x40}},
+       {14, 1, 0, 15},
+       kFirst8,
+       -1},
+      {"r6 keeps 4 bits",
+       49,
+       32,
+       64,
+       0,
+       {{0xA001, 0x80}, {0x6000, 0x01}, {0x8000, 6}, {0x8001, 0x25}},
+       {5, 1, 14, 15},
+       kFirst8,
+       -1},
+      {"r0 keeps 7 bits",
+       49,
+       32,
+       64,
+       0,
+       {{0x8000, 0}, {0x8001, 0x85}},
+       {0, 1, 2, 3},
+       {4, 5, 2, 3, 4, 5, 6, 7},
+       -1},
+      {"inversion re-lays at once",
+       49,
+       32,
+       64,
+       0,
+       {{0x8000, 0x80}},
+       {0, 1, 2, 3},
+       kSwappedHalves,
+       -1},
+      {"four screens stay", 49, 32, 64, 8, {{0xA000, 1}}, {0, 1, 2, 3}, kFirst8, 4},
+  });
+}
+
+TEST(Mapper45, Registers) {
+  CheckBoards({
+      {"power-on", 45, 32, 64, 0, {}, {0, 1, 62, 63}, kFirst8, -1},
+      {"one outer write re-lays every window",
+       45,
+       32,
+       64,
+       0,
+       {{0x6000, 0x10}},
+       {0, 1, 62, 63},
+       {16, 16, 16, 16, 16, 16, 16, 16},
+       -1},
+      {"outer registers in rotation",
+       45,
+       32,
+       64,
+       0,
+       {{0x6000, 0x10}, {0x6000, 0x20}, {0x6000, 0x0F}, {0x6000, 0x30}},
+       {32, 33, 46, 47},
+       Pages(16),
+       -1},
+      {"character mask and high bit",
+       45,
+       32,
+       64,
+       0,
+       {{0x6000, 0}, {0x6000, 0}, {0x6000, 0x18}, {0x6000, 0}},
+       {0, 1, 62, 63},
+       {256, 257, 256, 257, 256, 257, 256, 257},
+       -1},
+      {"program mask",
+       45,
+       32,
+       64,
+       0,
+       {{0x6000, 0}, {0x6000, 1}, {0x6000, 0x0F}, {0x6000, 0x3C}, {0x8000, 6}, {0x8001, 7}},
+       {3, 1, 3, 3},
+       kFirst8,
+       -1},
+      {"only $6000", 45, 32, 64, 0, {{0x6001, 0x10}}, {0, 1, 62, 63}, kFirst8, -1},
+      {"program mode swaps the shown windows",
+       45,
+       64,
+       64,
+       0,
+       {{0x8000, 0x40}},
+       {126, 1, 0, 127},
+       kFirst8,
+       -1},
+      {"inversion swaps at once",
+       45,
+       32,
+       64,
+       0,
+       {{0x8000, 0x80}},
+       {0, 1, 62, 63},
+       kSwappedHalves,
+       -1},
+      {"a character write moves its page only",
+       45,
+       32,
+       64,
+       0,
+       {{0x8000, 2}, {0x8001, 9}},
+       {0, 1, 62, 63},
+       {0, 1, 2, 3, 0, 5, 6, 7},
+       -1},
+      {"no four-screen exception", 45, 32, 64, 8, {{0xA000, 1}}, {0, 1, 62, 63}, kFirst8, 0},
+  });
+}
+
+// One counted step: a register write, or a scanline with a PPUMASK value.
+struct Step {
+  bool line;
+  uint16_t address_or_line;
+  uint8_t value_or_mask;
+};
+Step W(uint16_t address, uint8_t value) { return {false, address, value}; }
+Step L(uint16_t line = 10, uint8_t mask = 0x18) { return {true, line, mask}; }
+
+struct CounterCase {
+  const char* what;
+  int mapper;
+  std::vector<Step> steps;
+  const char* irqs;  // per line step: 'I' when it raised an interrupt
+};
+
+// Runs the board's line handler with interrupts enabled; true when the CPU
+// went to the interrupt vector.
+bool LineRaisesIrq(int line, uint8_t mask) {
+  Console.scanline = line;
+  Console.PPUMASK = mask;
+  Console.cpu.p = 0x20;
+  Console.cpu.pc = 0x8000;
+  MapperSlots.ScanlineSlot();
+  return Console.cpu.pc == (ReadCpu(0xFFFE) | ReadCpu(0xFFFF) << 8);
+}
+
+TEST(ScanlineCounters, Interrupts) {
+  const std::vector<CounterCase> cases = {
+      {"latch 0 never fires", 4, {W(0xC000, 0), W(0xC001, 0), W(0xE001, 0), L(), L(), L()}, "..."},
+      {"latch 1 fires every other line",
+       4,
+       {W(0xC000, 1), W(0xC001, 0), W(0xE001, 0), L(), L(), L(), L()},
+       "I.I."},
+      {"latch 3", 4, {W(0xC000, 3), W(0xC001, 0), W(0xE001, 0), L(), L(), L(), L(), L()}, "..I.."},
+      {"disabled counts silently",
+       4,
+       {W(0xC000, 1), W(0xC001, 0), W(0xE000, 0), L(), W(0xE001, 0), L(), L()},
+       "..I"},
+      {"$C001 reloads at once, $C000 only the latch",
+       4,
+       {W(0xC000, 2), W(0xC001, 0), W(0xE001, 0), L(), W(0xC000, 5), L()},
+       ".I"},
+      {"no count with rendering off or outside lines 0-239",
+       4,
+       {W(0xC000, 1), W(0xC001, 0), W(0xE001, 0), L(5, 0), L(240), L(261), L(7, 0x10)},
+       "...I"},
+      {"44: a count from 0 reloads and fires",
+       44,
+       {W(0xC000, 2), W(0xC001, 5), W(0xE001, 0), L(), L(), L(), L(), L(), L(), L(), L(), L()},
+       "..I.....I"},
+      {"44: disabled holds the count",
+       44,
+       {W(0xC000, 0), W(0xE000, 0), L(), L(), W(0xE001, 0), L()},
+       "..I"},
+      {"44: no count with rendering off or in vertical blank",
+       44,
+       {W(0xC000, 0), W(0xE001, 0), L(3, 0), L(241), L(3, 0x08)},
+       "..I"},
+      {"45", 45, {W(0xC000, 1), W(0xC001, 7), W(0xE001, 0), L(), L()}, ".I"},
+      {"49", 49, {W(0xC000, 1), W(0xC001, 7), W(0xE001, 0), L(), L()}, ".I"},
+      {"47: a count from 1 reloads and fires",
+       47,
+       {W(0xC000, 2), W(0xC001, 3), W(0xE001, 0), L(), L(), L(), L(), L()},
+       ".I..I"},
+      {"47: from 0 it wraps", 47, {W(0xC000, 0), W(0xC001, 2), W(0xE001, 0), L(), L()}, ".."},
+  };
+  for (const CounterCase& c : cases) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, 2, 1)), 0) << c.what;
+    std::string irqs;
+    for (const Step& s : c.steps) {
+      if (s.line)
+        irqs += LineRaisesIrq(s.address_or_line, s.value_or_mask) ? 'I' : '.';
+      else
+        WriteCpu(s.address_or_line, s.value_or_mask);
+    }
+    EXPECT_EQ(irqs, c.irqs) << c.mapper << ": " << c.what;
+  }
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
+  fclose(f);
+  return bytes;
+}
+
+TEST(Mapper4, SaveStateCarriesTheRegisters) {
+  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(4, 8, 8)), 0);
+  for (Write w : std::vector<Write>{{0x8000, 6}, {0x8001, 5}, {0xC000, 1}, {0xE001, 0}})
+    WriteCpu(w.address, w.value);
+  std::string path = WriteTempFile("mapper4.sav", {});
+  ASSERT_EQ(SaveState(path.c_str()), 0);
+  std::vector<uint8_t> file = ReadFile(path);
+  ASSERT_EQ(file.size(), 350568u + 44u);
+  EXPECT_EQ(file[350568 + 0], 6);   // bank_select
+  EXPECT_EQ(file[350568 + 8], 5);   // r6
+  EXPECT_EQ(file[350568 + 12], 1);  // r7
+  EXPECT_EQ(file[350568 + 40], 1);  // irq_enabled
+  EXPECT_EQ(file[350568 + 42], 1);  // irq_latch
+
+  for (Write w : std::vector<Write>{{0x8001, 2}, {0xC000, 0}, {0xE000, 0}})
+    WriteCpu(w.address, w.value);
+  ASSERT_EQ(PrgWindows(), (std::vector<int>{2, 1, 14, 15}));
+  ASSERT_EQ(LoadState(path.c_str()), 0);
+  EXPECT_EQ(PrgWindows(), (std::vector<int>{5, 1, 14, 15}));
+  // A mode change re-lays from the loaded r6; the loaded latch and enable fire.
+  WriteCpu(0x8000, 0x40);
+  EXPECT_EQ(PrgWindows(), (std::vector<int>{14, 1, 5, 15}));
+  WriteCpu(0xC001, 0);
+  EXPECT_TRUE(LineRaisesIrq(0, 0x18));
+}
+
+}  // namespace
