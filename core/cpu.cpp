@@ -58,14 +58,23 @@ constexpr uint16_t kResetVector = 0xFFFC;
 constexpr uint16_t kIrqVector = 0xFFFE;
 constexpr int kTicksPerTableUnit = 16;
 
-// The registers an instruction works on, kept in locals while RunCpu runs so
-// they stay in host registers across the bus calls.
+// The registers and the budget, kept in locals while RunCpu runs so they stay
+// in host registers across the bus calls. Console.cpu_budget is brought up to
+// date around every write, the only access that can charge it (sprite DMA).
 struct Core {
   uint16_t pc;
   uint8_t a, x, y, s, p;
+  int32_t budget;
 };
 
-Core Load(const CpuRegisters* r) { return Core{r->pc, r->a, r->x, r->y, r->s, r->p}; }
+void Load(const CpuRegisters* r, Core& c) {
+  c.pc = r->pc;
+  c.a = r->a;
+  c.x = r->x;
+  c.y = r->y;
+  c.s = r->s;
+  c.p = r->p;
+}
 
 void Store(const Core& c, CpuRegisters* r) {
   r->pc = c.pc;
@@ -76,8 +85,14 @@ void Store(const Core& c, CpuRegisters* r) {
   r->p = c.p;
 }
 
-inline void ChargeCycle() { Console.cpu_budget -= kTicksPerCycle; }
+inline void ChargeCycle(Core& c) { c.budget -= kTicksPerCycle; }
 inline uint8_t Fetch(Core& c) { return ReadCpu(c.pc++); }
+
+inline void Write(Core& c, uint16_t address, uint8_t value) {
+  Console.cpu_budget = c.budget;
+  WriteCpu(address, value);
+  c.budget = Console.cpu_budget;
+}
 
 // Little-endian word; the high byte's address is computed in 16 bits.
 inline uint16_t ReadWord(uint16_t address) {
@@ -90,7 +105,7 @@ inline uint16_t FetchWord(Core& c) {
   return low | Fetch(c) << 8;
 }
 
-inline void Push(Core& c, uint8_t value) { WriteCpu(0x100 | c.s--, value); }
+inline void Push(Core& c, uint8_t value) { Write(c, 0x100 | c.s--, value); }
 inline uint8_t Pull(Core& c) { return ReadCpu(0x100 | ++c.s); }
 inline void SetNZ(Core& c, uint8_t value) { c.p = (c.p & 0x7D) | FlagTable[value]; }
 
@@ -101,16 +116,16 @@ inline uint16_t ZpX(Core& c) { return uint8_t(Fetch(c) + c.x); }
 inline uint16_t ZpY(Core& c) { return uint8_t(Fetch(c) + c.y); }
 inline uint16_t Abs(Core& c) { return FetchWord(c); }
 
-inline uint16_t Indexed(uint16_t base, uint8_t index, bool paying) {
+inline uint16_t Indexed(Core& c, uint16_t base, uint8_t index, bool paying) {
   uint16_t address = base + index;
-  if (paying && ((address ^ base) & 0xFF00)) ChargeCycle();
+  if (paying && ((address ^ base) & 0xFF00)) ChargeCycle(c);
   return address;
 }
 
-inline uint16_t AbsX(Core& c, bool paying) { return Indexed(FetchWord(c), c.x, paying); }
-inline uint16_t AbsY(Core& c, bool paying) { return Indexed(FetchWord(c), c.y, paying); }
+inline uint16_t AbsX(Core& c, bool paying) { return Indexed(c, FetchWord(c), c.x, paying); }
+inline uint16_t AbsY(Core& c, bool paying) { return Indexed(c, FetchWord(c), c.y, paying); }
 inline uint16_t IndX(Core& c) { return ReadWord(uint8_t(Fetch(c) + c.x)); }
-inline uint16_t IndY(Core& c, bool paying) { return Indexed(ReadWord(Fetch(c)), c.y, paying); }
+inline uint16_t IndY(Core& c, bool paying) { return Indexed(c, ReadWord(Fetch(c)), c.y, paying); }
 
 inline void Ld(Core& c, uint8_t& reg, uint8_t value) {
   reg = value;
@@ -211,7 +226,7 @@ inline uint8_t Dec(Core& c, uint8_t v) {
 // Read-modify-write: one read and one write of the operand.
 template <typename Op>
 inline void Modify(Core& c, uint16_t address, Op op) {
-  WriteCpu(address, op(c, ReadCpu(address)));
+  Write(c, address, op(c, ReadCpu(address)));
 }
 
 // The page-cross charge compares the target with the operand byte's address.
@@ -219,8 +234,8 @@ inline void Branch(Core& c, bool taken) {
   int8_t offset = int8_t(Fetch(c));
   if (!taken) return;
   uint16_t target = uint16_t(c.pc + offset);
-  ChargeCycle();
-  if ((target ^ (c.pc - 1)) & 0xFF00) ChargeCycle();
+  ChargeCycle(c);
+  if ((target ^ (c.pc - 1)) & 0xFF00) ChargeCycle(c);
   c.pc = target;
 }
 
@@ -234,10 +249,12 @@ void Enter(Core& c, uint8_t pushed_p, uint16_t vector) {
 
 void Unrecognised(Core& c, uint8_t opcode, CpuRegisters* regs) {
   Store(c, regs);
+  Console.cpu_budget = c.budget;
   if (!(OpcodeTrapHook && OpcodeTrapHook(opcode, regs)) && regs->trace_bad_ops)
     printf("[M6502 %lX] Unrecognized instruction: $%02X at PC=$%04X\n",
            static_cast<unsigned long>(regs->cpu_id), opcode, unsigned(uint16_t(c.pc - 1)));
-  c = Load(regs);
+  Load(regs, c);
+  c.budget = Console.cpu_budget;
 }
 
 inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
@@ -261,19 +278,19 @@ inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
     case 0xB4: Ld(c, c.y, ReadCpu(ZpX(c))); break;
     case 0xAC: Ld(c, c.y, ReadCpu(Abs(c))); break;
     case 0xBC: Ld(c, c.y, ReadCpu(AbsX(c, true))); break;
-    case 0x85: WriteCpu(Zp(c), c.a); break;
-    case 0x95: WriteCpu(ZpX(c), c.a); break;
-    case 0x8D: WriteCpu(Abs(c), c.a); break;
-    case 0x9D: WriteCpu(AbsX(c, false), c.a); break;
-    case 0x99: WriteCpu(AbsY(c, false), c.a); break;
-    case 0x81: WriteCpu(IndX(c), c.a); break;
-    case 0x91: WriteCpu(IndY(c, false), c.a); break;
-    case 0x86: WriteCpu(Zp(c), c.x); break;
-    case 0x96: WriteCpu(ZpY(c), c.x); break;
-    case 0x8E: WriteCpu(Abs(c), c.x); break;
-    case 0x84: WriteCpu(Zp(c), c.y); break;
-    case 0x94: WriteCpu(ZpX(c), c.y); break;
-    case 0x8C: WriteCpu(Abs(c), c.y); break;
+    case 0x85: Write(c, Zp(c), c.a); break;
+    case 0x95: Write(c, ZpX(c), c.a); break;
+    case 0x8D: Write(c, Abs(c), c.a); break;
+    case 0x9D: Write(c, AbsX(c, false), c.a); break;
+    case 0x99: Write(c, AbsY(c, false), c.a); break;
+    case 0x81: Write(c, IndX(c), c.a); break;
+    case 0x91: Write(c, IndY(c, false), c.a); break;
+    case 0x86: Write(c, Zp(c), c.x); break;
+    case 0x96: Write(c, ZpY(c), c.x); break;
+    case 0x8E: Write(c, Abs(c), c.x); break;
+    case 0x84: Write(c, Zp(c), c.y); break;
+    case 0x94: Write(c, ZpX(c), c.y); break;
+    case 0x8C: Write(c, Abs(c), c.y); break;
 
     // Register transfers, increments and decrements.
     case 0xAA: Ld(c, c.x, c.a); break;
@@ -432,6 +449,7 @@ inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
     case 0xF8: c.p |= kDecimal; break;
     case 0xEA: break;
 
+    case 0xFF:  // listed so that the jump table covers every byte
     default: Unrecognised(c, opcode, regs); break;
   }
 }
@@ -453,21 +471,26 @@ void ResetCpu(CpuRegisters* regs) {
 int32_t RunCpu(CpuRegisters* regs, int32_t ticks) {
   Console.cpu_budget = ticks;
   if (ticks <= 0) return ticks;
-  Core c = Load(regs);
+  Core c;
+  Load(regs, c);
+  c.budget = ticks;
   do {
     uint8_t opcode = Fetch(c);
-    Console.cpu_budget -= OpcodeCycles[opcode] * kTicksPerTableUnit;
+    c.budget -= OpcodeCycles[opcode] * kTicksPerTableUnit;
     Execute(c, opcode, regs);
-  } while (Console.cpu_budget > 0);
+  } while (c.budget > 0);
   Store(c, regs);
-  return Console.cpu_budget;
+  Console.cpu_budget = c.budget;
+  return c.budget;
 }
 
 void InterruptCpu(CpuRegisters* regs, int kind) {
   // An IRQ while I is set is dropped, not held.
   bool taken = kind == kNmi || (kind == kIrq && !(regs->p & kIrqDisable));
   if (!taken) return;
-  Core c = Load(regs);
+  Core c;
+  Load(regs, c);
+  c.budget = Console.cpu_budget;
   Enter(c, c.p & ~kBreak, kind == kNmi ? kNmiVector : kIrqVector);
   if (kind == kIrq) c.p |= kIrqDisable;
   Store(c, regs);
