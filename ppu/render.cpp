@@ -1,5 +1,6 @@
-// The whole-line renderer: background tiles straight from the pattern cache,
-// then the sprites through a byte buffer composed over the line.
+// The whole-line renderer. The background is gathered tile by tile from the
+// pattern cache into a line of palette indices, then coloured in one pass; the
+// sprites go through a byte buffer composed over the line.
 #include "ppu/render.h"
 
 #include <cstring>
@@ -7,13 +8,24 @@
 #include "core/console.h"
 #include "mappers/mapper.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVIK_X86 1
+#endif
+
 namespace {
 
 constexpr int kTileBytes = 64;  // one cache byte per pixel, 8 x 8
 constexpr int kRightTable = 0x4000;
 constexpr uint8_t kBehind = 0x80;
+constexpr uint64_t kEveryByte = 0x0101010101010101;
 
-// One byte per sprite pixel of the line; the 7 spare bytes take a sprite at
+// Palette index (4 x group + pattern value) of each background pixel; pixel x
+// of the line is at 8 + x. Tile i of the line's 33 starts at 8 - fine_x + 8i,
+// so the first and last tiles show only their pixels that fall on the line.
+uint8_t BgIndexLine[8 + 256 + 8];
+
+// One byte per sprite pixel of the line; the spare bytes take a sprite at
 // X = 255 without a bounds test.
 uint8_t SpriteLine[256 + 8];
 
@@ -21,28 +33,53 @@ uint8_t SpriteLine[256 + 8];
 struct TileRow {
   const uint8_t* names;       // name bytes of the row
   const uint8_t* attributes;  // attribute bytes of the row
-  int attribute_shift;        // which half (top or bottom) of each attribute quad
+  int half;                   // top or bottom pair of each 4 x 4 tile square
   const uint8_t* patterns;    // pattern row fy of tile 0 in the cache
-  uint16_t fetch;             // PatternFetchSlot position of tile 0's row
 };
 
 TileRow RowOnPage(int nametable, int cy, int fy) {
   const uint8_t* page = PPUBANK[8 + nametable];
-  const uint8_t* patterns = PPU_BG + fy * 8;
-  return {page + cy * 32, page + 0x3C0 + (cy >> 2) * 8, (cy & 2) * 2, patterns,
-          uint16_t((patterns - Console.PatternCache) / 4)};
+  return {page + cy * 32, page + 0x3C0 + (cy >> 2) * 8, (cy & 2) * 2, PPU_BG + fy * 8};
 }
 
-// Draws count pixels of column m, starting at pixel first of the tile, at x.
-inline void DrawTilePiece(const TileRow& row, int m, int first, int count, uint16_t* line, int x) {
-  int tile = row.names[m];
-  int group = (row.attributes[m >> 2] >> ((m & 2) + row.attribute_shift)) & 3;
-  const uint16_t* colours = Console.PaletteColours + group * 4;
-  uint8_t pixels[8];
-  memcpy(pixels, row.patterns + tile * kTileBytes, 8);
-  for (int k = 0; k < count; k++) line[x + k] = colours[pixels[first + k]];
-  memcpy(Console.BgPixelLine + x, pixels + first, count);
-  MapperSlots.PatternFetchSlot(row.fetch + tile * 16);
+// 4 x the palette group of column m, in every byte.
+inline uint64_t GroupBytes(const TileRow& row, int m) {
+  static constexpr uint64_t kGroupBytes[4] = {0, 4 * kEveryByte, 8 * kEveryByte, 12 * kEveryByte};
+  return kGroupBytes[(row.attributes[m >> 2] >> (row.half + (m & 2))) & 3];
+}
+
+// Stores the 8 palette indices of tile number tile at dest. The fetch
+// position is the tile row's cache offset / 4.
+inline void GatherTile(const uint8_t* patterns, int tile, uint64_t group, uint8_t* dest) {
+  const uint8_t* source = patterns + tile * kTileBytes;
+  uint64_t pixels;
+  memcpy(&pixels, source, 8);
+  pixels |= group;
+  memcpy(dest, &pixels, 8);
+  MapperSlots.PatternFetchSlot(uint16_t((source - Console.PatternCache) >> 2));
+}
+
+// Gathers columns first to last of the row from dest on and returns the end;
+// the two columns of each aligned pair share their palette group.
+uint8_t* GatherColumns(TileRow row, int first, int last, uint8_t* dest) {
+  const uint8_t* names = row.names;
+  const uint8_t* patterns = row.patterns;
+  int m = first;
+  if (m & 1) {
+    GatherTile(patterns, names[m], GroupBytes(row, m), dest);
+    m++;
+    dest += 8;
+  }
+  for (; m < last; m += 2, dest += 16) {
+    uint64_t group = GroupBytes(row, m);
+    GatherTile(patterns, names[m], group, dest);
+    GatherTile(patterns, names[m + 1], group, dest + 8);
+  }
+  if (m == last) {
+    GatherTile(patterns, names[m], GroupBytes(row, m), dest);
+    dest += 8;
+  }
+  return dest;
 }
 
 // Fine Y steps before the line is drawn; its carry moves coarse Y, and coarse
@@ -60,23 +97,73 @@ void StepVertically() {
   Console.vram_addr = (v & ~0x041F) | (Console.temp_addr & 0x041F);
 }
 
-void DrawBackground(uint16_t* line) {
+void GatherBackground() {
   StepVertically();
   uint16_t v = Console.vram_addr;
   int cx = v & 31;
   int cy = (v >> 5) & 31;
   int fy = (v >> 12) & 7;
-  int fine_x = Console.fine_x;
+  uint8_t* dest = BgIndexLine + 8 - Console.fine_x;
 
-  TileRow row = RowOnPage((v >> 10) & 3, cy, fy);
-  DrawTilePiece(row, cx, fine_x, 8 - fine_x, line, 0);
-  int x = 8 - fine_x;
-  for (int m = cx + 1; m < 32; m++, x += 8) DrawTilePiece(row, m, 0, 8, line, x);
+  dest = GatherColumns(RowOnPage((v >> 10) & 3, cy, fy), cx, 31, dest);
   // Past column 31 the line continues on the horizontally adjacent page.
   Console.vram_addr = v ^= 0x0400;
-  row = RowOnPage((v >> 10) & 3, cy, fy);
-  for (int m = 0; m < cx; m++, x += 8) DrawTilePiece(row, m, 0, 8, line, x);
-  DrawTilePiece(row, cx, 0, fine_x, line, x);
+  GatherColumns(RowOnPage((v >> 10) & 3, cy, fy), 0, cx, dest);
+}
+
+// Colours the line from the palette indices and keeps their pattern values.
+void ColourBackground(uint16_t* out) {
+  const uint8_t* index = BgIndexLine + 8;
+  for (int x = 0; x < 256; x++) {
+    out[x] = Console.PaletteColours[index[x]];
+    Console.BgPixelLine[x] = index[x] & 3;
+  }
+}
+
+#ifdef TAVIK_X86
+// The same 32 pixels at a time: the 16 background colours split into low and
+// high bytes make two byte-shuffle tables.
+[[gnu::target("avx2")]] void ColourBackgroundAvx2(uint16_t* out) {
+  const __m128i* colours = reinterpret_cast<const __m128i*>(Console.PaletteColours);
+  const __m128i low_bytes =
+      _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i high_bytes =
+      _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1);
+  __m128i first = _mm_loadu_si128(colours), second = _mm_loadu_si128(colours + 1);
+  __m256i low = _mm256_broadcastsi128_si256(
+      _mm_unpacklo_epi64(_mm_shuffle_epi8(first, low_bytes), _mm_shuffle_epi8(second, low_bytes)));
+  __m256i high = _mm256_broadcastsi128_si256(_mm_unpacklo_epi64(
+      _mm_shuffle_epi8(first, high_bytes), _mm_shuffle_epi8(second, high_bytes)));
+  const __m256i pattern_bits = _mm256_set1_epi8(3);
+  for (int x = 0; x < 256; x += 32) {
+    __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(BgIndexLine + 8 + x));
+    __m256i l = _mm256_shuffle_epi8(low, index), h = _mm256_shuffle_epi8(high, index);
+    // Per 128-bit half: pixels 0-7 and 16-23 in one, 8-15 and 24-31 in the other.
+    __m256i a = _mm256_unpacklo_epi8(l, h), b = _mm256_unpackhi_epi8(l, h);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute2x128_si256(a, b, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16),
+                        _mm256_permute2x128_si256(a, b, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Console.BgPixelLine + x),
+                        _mm256_and_si256(index, pattern_bits));
+  }
+}
+
+bool HaveAvx2() {
+  __builtin_cpu_init();  // may run before the constructors that would do it
+  return __builtin_cpu_supports("avx2");
+}
+const bool have_avx2 = HaveAvx2();
+#endif
+
+void DrawBackground(uint16_t* out) {
+  GatherBackground();
+#ifdef TAVIK_X86
+  if (have_avx2) {
+    ColourBackgroundAvx2(out);
+    return;
+  }
+#endif
+  ColourBackground(out);
 }
 
 // The cache row of a sprite's pattern row (0-15 for 8x16 sprites).
@@ -87,41 +174,71 @@ const uint8_t* SpriteRow(uint8_t tile, int row) {
   return PPU_SP + tile * kTileBytes + row * 8;
 }
 
-// Writes the opaque pixels of every sprite on the line into SpriteLine, the
-// lowest-numbered last so that it ends up in front. Returns the sprite count.
-int CollectSprites(int line) {
-  int height = Console.sprite_height;
-  int count = 0;
+// The sprites in range of each visible line, in drawing order (63 down to 0),
+// built from a copy of sprite memory and the sprite height and rebuilt
+// whenever either differs from the copy.
+struct LineSprites {
+  uint8_t oam[256];
+  uint16_t height;  // 0 until first built
+  uint8_t count[240];
+  uint8_t sprites[240][64];
+} line_sprites;
+
+const LineSprites& SpritesByLine() {
+  LineSprites& l = line_sprites;
+  if (l.height == Console.sprite_height && !memcmp(l.oam, Console.OAM, sizeof l.oam)) return l;
+  memcpy(l.oam, Console.OAM, sizeof l.oam);
+  l.height = Console.sprite_height;
+  memset(l.count, 0, sizeof l.count);
   for (int s = 63; s >= 0; s--) {
-    const uint8_t* sprite = Console.OAM + s * 4;
-    int row = line - (sprite[0] + 1);
-    if (row < 0 || row >= height) continue;
-    count++;
-    uint8_t attributes = sprite[2];
-    if (attributes & 0x80) row = height - 1 - row;
-    const uint8_t* pixels = SpriteRow(sprite[1], row);
-    uint8_t tag = ((attributes & 3) << 2) | (attributes & 0x20 ? kBehind : 0);
-    uint8_t* dest = SpriteLine + sprite[3];
-    if (attributes & 0x40) {
-      for (int k = 0; k < 8; k++)
-        if (pixels[7 - k]) dest[k] = pixels[7 - k] | tag;
-    } else {
-      for (int k = 0; k < 8; k++)
-        if (pixels[k]) dest[k] = pixels[k] | tag;
-    }
+    int top = l.oam[s * 4] + 1;
+    for (int line = top; line < top + l.height && line < 240; line++)
+      l.sprites[line][l.count[line]++] = s;
   }
-  return count;
+  return l;
+}
+
+// Pixels of SpriteLine a sprite pass has written: first to end - 1.
+struct Span {
+  int first, end;
+};
+
+// Writes the opaque pixels of the line's sprites into SpriteLine, the
+// lowest-numbered last so that it ends up in front.
+Span CollectSprites(int line, const uint8_t* sprites, int count) {
+  int height = Console.sprite_height;
+  Span span = {256, 0};
+  for (int i = 0; i < count; i++) {
+    const uint8_t* sprite = Console.OAM + sprites[i] * 4;
+    uint8_t attributes = sprite[2];
+    int row = line - (sprite[0] + 1);
+    if (attributes & 0x80) row = height - 1 - row;
+    uint64_t pixels;
+    memcpy(&pixels, SpriteRow(sprite[1], row), 8);
+    if (attributes & 0x40) pixels = __builtin_bswap64(pixels);
+    // Pattern values are 0-3, so bit 0 of each byte of opaque is set where one is not 0.
+    uint64_t opaque = ((pixels | pixels >> 1) & kEveryByte) * 0xFF;
+    uint8_t tag = ((attributes & 3) << 2) | (attributes & 0x20 ? kBehind : 0);
+    uint64_t merged;
+    memcpy(&merged, SpriteLine + sprite[3], 8);
+    merged = (merged & ~opaque) | ((pixels | tag * kEveryByte) & opaque);
+    memcpy(SpriteLine + sprite[3], &merged, 8);
+    if (sprite[3] < span.first) span.first = sprite[3];
+    if (sprite[3] + 8 > span.end) span.end = sprite[3] + 8;
+  }
+  return span;
 }
 
 // With the background off its pixels count as transparent.
-void ComposeSprites(uint16_t* out) {
+void ComposeSprites(uint16_t* out, Span span) {
   bool background = Console.PPUMASK & 0x08;
   const uint16_t* colours = Console.PaletteColours + 16;
-  for (int i = 0; i < 256; i += 8) {
+  int end = span.end < 256 ? span.end : 256;
+  for (int i = span.first; i < end; i += 8) {
     uint64_t chunk;
     memcpy(&chunk, SpriteLine + i, 8);
     if (!chunk) continue;
-    for (int k = i; k < i + 8; k++) {
+    for (int k = i; k < i + 8 && k < end; k++) {
       uint8_t b = SpriteLine[k];
       if (b && (!(b & kBehind) || !background || !Console.BgPixelLine[k]))
         out[k] = colours[b & 0xF];
@@ -130,10 +247,15 @@ void ComposeSprites(uint16_t* out) {
 }
 
 void DrawSprites(uint16_t* out) {
+  int line = Console.scanline;
+  const LineSprites& l = SpritesByLine();
+  int count = l.count[line];
   Console.PPUSTATUS &= ~0x20;
-  memset(SpriteLine, 0, sizeof SpriteLine);
-  int count = CollectSprites(Console.scanline);
-  if (count) ComposeSprites(out);
+  if (count) {
+    Span span = CollectSprites(line, l.sprites[line], count);
+    ComposeSprites(out, span);
+    memset(SpriteLine + span.first, 0, span.end - span.first);  // all zero between passes
+  }
   if (!(Console.PPUMASK & 0x04)) memset(out, 0, 8 * sizeof *out);
   if (count >= 8) Console.PPUSTATUS |= 0x20;
 }

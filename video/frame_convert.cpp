@@ -6,11 +6,18 @@
 
 #include "core/console.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVIK_X86 1
+#endif
+
 uint8_t TextureBuffer[kTextureSize * kTextureSize * 3];
 
 namespace {
 
-// Red in byte 0, green in byte 1, blue in byte 2.
+constexpr int kPixels = kFrameWidth * kFrameHeight;
+
+// Red in byte 0, green in byte 1, blue in byte 2, byte 3 zero.
 uint32_t Rgb888[65536];
 
 void BuildRgb888() {
@@ -22,6 +29,44 @@ void BuildRgb888() {
   }
 }
 
+// Pixels first to kPixels - 1. Four bytes are stored per pixel, the fourth
+// overwritten by the next one; the last pixel takes three, so rows 240-255
+// stay untouched.
+void ConvertPixels(int first) {
+  uint8_t* out = TextureBuffer + first * 3;
+#pragma GCC unroll 8
+  for (int i = first; i < kPixels - 1; i++, out += 3)
+    memcpy(out, &Rgb888[Console.FrameBuffer[i]], 4);
+  memcpy(out, &Rgb888[Console.FrameBuffer[kPixels - 1]], 3);
+}
+
+#ifdef TAVIK_X86
+// Eight table look-ups in one gather, packed to 24 bytes and stored as 32;
+// the last eight pixels are left to ConvertPixels.
+[[gnu::target("avx2")]] void ConvertFrameAvx2() {
+  const __m256i pack_lanes =
+      _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
+                       9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i join_lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  const int* table = reinterpret_cast<const int*>(Rgb888);
+  uint8_t* out = TextureBuffer;
+#pragma GCC unroll 4
+  for (int i = 0; i < kPixels - 8; i += 8, out += 24) {
+    __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Console.FrameBuffer + i));
+    __m256i rgb = _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(colours), 4);
+    rgb = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(rgb, pack_lanes), join_lanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), rgb);
+  }
+  ConvertPixels(kPixels - 8);
+}
+
+bool HaveAvx2() {
+  __builtin_cpu_init();  // may run before the constructors that would do it
+  return __builtin_cpu_supports("avx2");
+}
+const bool have_avx2 = HaveAvx2();
+#endif
+
 }  // namespace
 
 void ConvertFrame() {
@@ -30,10 +75,11 @@ void ConvertFrame() {
     BuildRgb888();
     built = true;
   }
-  // Four bytes are stored per pixel, the fourth overwritten by the next one;
-  // the last pixel takes three, so rows 240-255 stay untouched.
-  constexpr int kPixels = kFrameWidth * kFrameHeight;
-  uint8_t* out = TextureBuffer;
-  for (int i = 0; i < kPixels - 1; i++, out += 3) memcpy(out, &Rgb888[Console.FrameBuffer[i]], 4);
-  memcpy(out, &Rgb888[Console.FrameBuffer[kPixels - 1]], 3);
+#ifdef TAVIK_X86
+  if (have_avx2) {
+    ConvertFrameAvx2();
+    return;
+  }
+#endif
+  ConvertPixels(0);
 }
