@@ -373,7 +373,7 @@ TEST(SaveState, RelocatePointerRanges) {
 
 // The runner saves after its frames and loads before them: a state written by
 // one process continues exactly in another, and two runs write the same bytes.
-void ExpectRunnerRoundTrip(const std::string& rom, const std::string& what) {
+void ExpectRunnerRoundTrip(const std::string& rom, const std::string& what, size_t size = 350568) {
   auto run = [&](const std::string& args) {
     std::string out = TempPath("runner.out");
     std::string command =
@@ -387,7 +387,7 @@ void ExpectRunnerRoundTrip(const std::string& rom, const std::string& what) {
   run("--frames 100 --save-state '" + a + "'");
   run("--frames 100 --save-state '" + b + "'");
   std::vector<uint8_t> state = ReadFile(a);
-  EXPECT_EQ(state.size(), 350568u) << what;
+  EXPECT_EQ(state.size(), size) << what;
   EXPECT_EQ(Difference(state, ReadFile(b)), "") << what << ": two runs wrote different files";
   std::string hash = run("--frames 150 --hash --save-state '" + straight + "'");
   EXPECT_EQ(run("--load-state '" + a + "' --frames 50 --hash --save-state '" + resumed + "'"), hash)
@@ -405,10 +405,17 @@ TEST(SaveStateRunner, FixturesAcrossProcesses) {
 }
 
 TEST(SaveStateRunner, SharedCartridgesAcrossProcesses) {
-  const char* roms[] = {"demos/spritecans.nes", "demos/oam3.nes", "mappers/240pee.nes"};
-  if (RomPath(roms[0]).empty())
+  struct {
+    const char* rom;
+    size_t size;  // 350568 + the board block
+  } const cases[] = {{"demos/spritecans.nes", 350568},
+                     {"demos/oam3.nes", 350568},
+                     {"mappers/240pee.nes", 350568},
+                     {"mappers/mmc1_a12.nes", 350568 + 48},
+                     {"mappers/smwstomp.nes", 350568 + 44}};
+  if (RomPath(cases[0].rom).empty())
     GTEST_SKIP() << "shared test cartridges not found at " << TAVIK_ROMS;
-  for (const char* rom : roms) ExpectRunnerRoundTrip(RomPath(rom), rom);
+  for (const auto& c : cases) ExpectRunnerRoundTrip(RomPath(c.rom), c.rom, c.size);
 }
 
 TEST(SaveStateRunner, RefusalIsOneLineAndFailure) {
