@@ -8,6 +8,8 @@ void InitMapper3();
 void InitMapper4();
 void InitMapper7();
 void InitMapper8();
+void InitMapper9();
+void InitMapper10();
 void InitMapper11();
 void InitMapper34();
 void InitMapper44();
@@ -24,6 +26,8 @@ const MapperEntry MapperTable[] = {
     {4, InitMapper4},
     {7, InitMapper7},
     {8, InitMapper8},
+    {9, InitMapper9},
+    {10, InitMapper10},
     {11, InitMapper11},
     {34, InitMapper34},
     {44, InitMapper44},

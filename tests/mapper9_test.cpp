@@ -1,0 +1,211 @@
+// Boards 9 and 10: program windows, mirroring, and the pattern-fetch latches
+// that choose each half's character bank, on cartridges whose pieces carry
+// their numbers; then the latches driven by the renderer itself.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/bus.h"
+#include "core/console.h"
+#include "core/savestate.h"
+#include "mappers/mapper.h"
+#include "ppu/render.h"
+#include "tests/fixture.h"
+
+namespace {
+
+constexpr int kRam = 100;  // pattern page n on the PPU's own RAM reads as kRam + n
+
+int ChrPage(int page) {
+  if (CHRROM && PPUBANK[page] >= CHRROM && PPUBANK[page] < CHRROM + Chr8Count() * 8192)
+    return int((PPUBANK[page] - CHRROM) / 0x400);
+  return kRam + int((PPUBANK[page] - Console.PPURAM) / 0x400);
+}
+
+std::vector<int> PrgWindows() {
+  std::vector<int> pieces;
+  for (int n = 0; n < 4; n++) pieces.push_back(ReadCpu(0x8000 + n * 0x2000 + 0x10));
+  return pieces;
+}
+
+std::vector<int> ChrPages() {
+  std::vector<int> pieces;
+  for (int page = 0; page < 8; page++) pieces.push_back(ChrPage(page));
+  return pieces;
+}
+
+std::vector<int> Halves(int low, int high) {
+  return {low, low + 1, low + 2, low + 3, high, high + 1, high + 2, high + 3};
+}
+
+// A register write, or (fetch set) a background pattern fetch at position.
+struct Step {
+  bool fetch;
+  uint16_t address;
+  uint8_t value;
+};
+Step W(uint16_t address, uint8_t value) { return {false, address, value}; }
+Step F(uint16_t position) { return {true, position, 0}; }
+
+struct LatchCase {
+  const char* what;
+  int mapper, chr8;
+  std::vector<Step> steps;
+  std::vector<int> prg;
+  std::vector<int> chr;
+  int mirror;  // -1: unchecked
+};
+
+TEST(LatchBanks, Registers) {
+  const std::vector<int> power_on = Halves(0, 4);
+  const std::vector<LatchCase> cases = {
+      {"9: power-on", 9, 4, {}, {0, 13, 14, 15}, power_on, 0},
+      {"9: $A000", 9, 4, {W(0xA000, 5)}, {5, 13, 14, 15}, power_on, -1},
+      {"9: program bank wraps", 9, 4, {W(0xAFFF, 17)}, {1, 13, 14, 15}, power_on, -1},
+      {"9: $8000-$9FFF do nothing",
+       9,
+       4,
+       {W(0x8000, 3), W(0x9FFF, 3)},
+       {0, 13, 14, 15},
+       power_on,
+       0},
+      {"$FD bank waits for its tile", 9, 4, {W(0xB000, 1)}, {0, 13, 14, 15}, power_on, -1},
+      {"$FD tile applies it", 9, 4, {W(0xB000, 1), F(0x0FD0)}, {0, 13, 14, 15}, Halves(4, 4), -1},
+      {"$FE bank applies at once", 9, 4, {W(0xC000, 2)}, {0, 13, 14, 15}, Halves(8, 4), -1},
+      {"$FE tile switches back",
+       9,
+       4,
+       {W(0xB000, 1), F(0x0FD3), W(0xC000, 3), F(0x0FEE)},
+       {0, 13, 14, 15},
+       Halves(12, 4),
+       -1},
+      {"high half", 9, 4, {W(0xD000, 3), F(0x1FD7)}, {0, 13, 14, 15}, Halves(0, 12), -1},
+      {"high $FE bank applies at once", 9, 4, {W(0xE000, 5)}, {0, 13, 14, 15}, Halves(0, 20), -1},
+      {"a high fetch leaves the low half",
+       9,
+       4,
+       {W(0xB000, 1), W(0xD000, 3), F(0x1FD0)},
+       {0, 13, 14, 15},
+       Halves(0, 12),
+       -1},
+      {"other tiles change nothing",
+       9,
+       4,
+       {W(0xB000, 1), W(0xD000, 3), F(0x0FC0), F(0x0FF0), F(0x1EF0), F(0x0DD0)},
+       {0, 13, 14, 15},
+       power_on,
+       -1},
+      {"bank wraps", 9, 4, {W(0xC000, 9)}, {0, 13, 14, 15}, Halves(4, 4), -1},
+      {"$F000 bit 0 set: horizontal",
+       9,
+       4,
+       {W(0xF000, 0), W(0xF000, 1)},
+       {0, 13, 14, 15},
+       power_on,
+       0},
+      {"$F000 bit 0 clear: vertical", 9, 4, {W(0xF000, 0xFE)}, {0, 13, 14, 15}, power_on, 1},
+      {"CHR RAM stays",
+       9,
+       0,
+       {W(0xB000, 1), W(0xC000, 2), F(0x0FD0), F(0x1FE0)},
+       {0, 13, 14, 15},
+       Halves(kRam, kRam + 4),
+       -1},
+      {"10: power-on", 10, 4, {}, {0, 1, 14, 15}, power_on, 0},
+      {"10: 16 KiB at $8000", 10, 4, {W(0xA000, 3)}, {6, 7, 14, 15}, power_on, -1},
+      {"10: program bank wraps", 10, 4, {W(0xA000, 9)}, {2, 3, 14, 15}, power_on, -1},
+      {"10: latches",
+       10,
+       4,
+       {W(0xB000, 1), W(0xE000, 6), F(0x0FD0)},
+       {0, 1, 14, 15},
+       Halves(4, 24),
+       -1},
+  };
+  for (const LatchCase& c : cases) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, 8, c.chr8)), 0) << c.what;
+    for (const Step& s : c.steps) {
+      if (s.fetch)
+        MapperSlots.PatternFetchSlot(s.address);
+      else
+        WriteCpu(s.address, s.value);
+    }
+    EXPECT_EQ(PrgWindows(), c.prg) << c.what;
+    EXPECT_EQ(ChrPages(), c.chr) << c.what;
+    if (c.mirror >= 0) {
+      EXPECT_EQ(Console.mirror_mode, c.mirror) << c.what;
+    }
+  }
+}
+
+// Name table 0 all tile 0 except column 5 of row 0, which shows tile; line 1
+// (a sprite at Y 0 covers lines 1-8) is next.
+void SetUpLine(uint8_t tile) {
+  WriteCpu(0x2006, 0x20);
+  WriteCpu(0x2006, 0x00);
+  for (int i = 0; i < 32; i++) WriteCpu(0x2007, i == 5 ? tile : 0);
+  WriteCpu(0x2006, 0x00);
+  WriteCpu(0x2006, 0x00);
+  Console.scanline = 1;
+}
+
+TEST(LatchBanks, FollowTheRenderer) {
+  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(9, 8, 4)), 0);
+  WriteCpu(0xD000, 1);  // $FD bank of the high half: pieces 4-7
+  WriteCpu(0xE000, 2);  // $FE bank, shown: pieces 8-11
+  WriteCpu(0x2001, 0x1E);
+  ASSERT_EQ(ChrPages(), Halves(0, 8));
+
+  // A sprite with tile $FD from the high table changes nothing.
+  WriteCpu(0x2000, 0x08);
+  SetUpLine(0);
+  Console.OAM[0] = 0;
+  Console.OAM[1] = 0xFD;
+  DrawScanline();
+  EXPECT_EQ(ChrPages(), Halves(0, 8));
+  // Background tile $FD from the low table: the high half stays.
+  WriteCpu(0x2000, 0x00);
+  SetUpLine(0xFD);
+  DrawScanline();
+  EXPECT_EQ(ChrPages(), Halves(0, 8));
+  // From the high table it switches the high half.
+  WriteCpu(0x2000, 0x10);
+  SetUpLine(0xFD);
+  DrawScanline();
+  EXPECT_EQ(ChrPages(), Halves(0, 4));
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
+  fclose(f);
+  return bytes;
+}
+
+TEST(LatchBanks, Mapper9StateKeepsTheLatches) {
+  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(9, 8, 4)), 0);
+  WriteCpu(0xB000, 1);
+  std::string path = WriteTempFile("mapper9.sav", {});
+  ASSERT_EQ(SaveState(path.c_str()), 0);
+  std::vector<uint8_t> file = ReadFile(path);
+  ASSERT_EQ(file.size(), 350568u + 6u);
+  EXPECT_EQ(std::vector<uint8_t>(file.end() - 6, file.end()),
+            (std::vector<uint8_t>{4, 0, 0xFE, 0, 0, 0xFE}));
+
+  MapperSlots.PatternFetchSlot(0x0FD0);
+  ASSERT_EQ(ChrPages(), Halves(4, 4));
+  ASSERT_EQ(LoadState(path.c_str()), 0);
+  EXPECT_EQ(ChrPages(), Halves(0, 4));
+  WriteCpu(0xB000, 2);  // the loaded latch holds $FE: nothing moves
+  EXPECT_EQ(ChrPages(), Halves(0, 4));
+  // Board 10 saves no block.
+  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(10, 8, 4)), 0);
+  ASSERT_EQ(SaveState(path.c_str()), 0);
+  EXPECT_EQ(ReadFile(path).size(), 350568u);
+}
+
+}  // namespace
