@@ -1,0 +1,129 @@
+// Start-up, the main loop and shut-down.
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "apu/sync_audio.h"
+#include "core/cartridge.h"
+#include "core/frontend.h"
+#include "core/scheduler.h"
+#include "input/keyboard.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "video/present.h"
+#include "video/title_scene.h"
+
+namespace {
+
+constexpr int64_t kFrameNanoseconds = 1000000000 / 60;
+
+float fps_frames = 0.0f;
+float fps_last = 0.0f;
+char title[20];
+int64_t frame_deadline = 0;  // when the unpaced running branch may start the next frame
+
+int64_t Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+const int64_t start_time = Now();
+
+void SleepUntil(int64_t when) {
+  timespec t = {time_t(when / 1000000000), long(when % 1000000000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
+  }
+}
+
+void SleepMilliseconds(int ms) { SleepUntil(Now() + int64_t(ms) * 1000000); }
+
+// Milliseconds since start-up, the tick count the title's rate is measured in.
+uint32_t TickCount() { return uint32_t((Now() - start_time) / 1000000); }
+
+void UpdateFpsTitle() {
+  float now = TickCount() * 0.001f;
+  fps_frames += 1.0f;
+  if (now - fps_last > 1.0f) {
+    fps_last = now;
+    snprintf(title, sizeof title, "Tavik - FPS: %d", static_cast<int>(fps_frames));
+    SetWindowTitle(title);
+    fps_frames = 0.0f;
+  }
+}
+
+// Without a sound device holding the emulation back, a monotonic clock keeps
+// 60 frames a second; a late frame does not make the next ones hurry.
+void PaceFrame() {
+  if (AudioPaces()) {
+    SleepMilliseconds(10);
+    return;
+  }
+  int64_t now = Now();
+  frame_deadline = now - frame_deadline > kFrameNanoseconds ? now + kFrameNanoseconds
+                                                            : frame_deadline + kFrameNanoseconds;
+  SleepUntil(frame_deadline);
+}
+
+void RunningPass() {
+  RunFrame();
+  UpdateFpsTitle();
+  PaceFrame();
+}
+
+void IdlePass() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  DrawTitleScene();
+  SwapPicture();
+  SleepMilliseconds(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // FLTK's own chooser behaves the same on every desktop.
+  Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
+  // Interrupt and terminate signals end the program as usual, not through SDL's queue.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  LoadSettings();
+  Fl_Gl_Window* picture = CreateMainWindow(WindowWidth, WindowHeight);
+  if (CreateGlContext(picture) != 0) {
+    fprintf(stderr,
+            "tavik: no OpenGL context with double buffering and a 16-bit depth buffer is "
+            "available on this display\n");
+    return 1;
+  }
+  InitTitleScene();
+  InitKeyboard();
+  InitCore();
+  FrontEnd.present_frame = PresentFrame;
+  FrontEnd.read_keys = ReadKeyboard;
+  InstallSyncAudio();
+  SetProjection(4.0f / 3.0f);
+  glLoadIdentity();
+  if (argc > 1) LoadRom(argv[1]);
+
+  while (!QuitRequested()) {
+    if (Fl::ready()) {
+      // The whole queue is handled before anything is drawn.
+      if (!Fl::check()) break;
+      continue;
+    }
+    if (running == 1)
+      RunningPass();
+    else
+      IdlePass();
+  }
+
+  SaveSettings();
+  CloseSyncAudio();
+  DestroyGlContext();
+  DestroyMainWindow();
+  return 0;
+}

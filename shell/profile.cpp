@@ -1,0 +1,129 @@
+#include "shell/profile.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t begin = s.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  size_t end = s.find_last_not_of(" \t\r");
+  return s.substr(begin, end - begin + 1);
+}
+
+bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// The section a header line opens, or false for any other line.
+bool SectionHeader(const std::string& line, std::string* name) {
+  std::string t = Trim(line);
+  if (t.size() < 2 || t[0] != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  *name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+bool Comment(const std::string& line) {
+  std::string t = Trim(line);
+  return !t.empty() && (t[0] == ';' || t[0] == '#');
+}
+
+// The key of a key=value line, or false.
+bool KeyLine(const std::string& line, std::string* key, std::string* value) {
+  if (Comment(line)) return false;
+  size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  *key = Trim(line.substr(0, eq));
+  *value = Trim(line.substr(eq + 1));
+  return !key->empty();
+}
+
+std::vector<std::string> ReadLines(const char* path) {
+  std::vector<std::string> lines;
+  std::ifstream file(path, std::ios::binary);
+  std::string line;
+  while (std::getline(file, line)) lines.push_back(line);
+  return lines;
+}
+
+bool FindValue(const char* section, const char* key, const char* path, std::string* value) {
+  bool in_section = false;
+  for (const std::string& line : ReadLines(path)) {
+    std::string name;
+    if (SectionHeader(line, &name)) {
+      in_section = SameName(name, section);
+    } else if (in_section && KeyLine(line, &name, value) && SameName(name, key)) {
+      if (value->size() >= 2 && (*value)[0] == '"' && value->back() == '"')
+        *value = value->substr(1, value->size() - 2);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WriteLines(const std::vector<std::string>& lines, const char* path) {
+  std::string temp = std::string(path) + ".new";
+  FILE* file = fopen(temp.c_str(), "wb");
+  if (!file) return false;
+  bool ok = true;
+  for (const std::string& line : lines)
+    ok = ok && fputs(line.c_str(), file) >= 0 && fputc('\n', file) != EOF;
+  ok = fclose(file) == 0 && ok;
+  if (ok && rename(temp.c_str(), path) == 0) return true;
+  remove(temp.c_str());
+  return false;
+}
+
+}  // namespace
+
+int ReadProfileInt(const char* section, const char* key, int fallback, const char* path) {
+  std::string value;
+  if (!FindValue(section, key, path, &value) || value.empty()) return fallback;
+  return static_cast<int>(strtol(value.c_str(), nullptr, 10));
+}
+
+void ReadProfileString(const char* section, const char* key, const char* fallback, char* text,
+                       size_t size, const char* path) {
+  std::string value;
+  if (!FindValue(section, key, path, &value)) value = fallback;
+  snprintf(text, size, "%s", value.c_str());
+}
+
+int WriteProfileString(const char* section, const char* key, const char* value, const char* path) {
+  std::vector<std::string> lines = ReadLines(path);
+  // Lines that end in CR keep it; new lines follow the file's first line.
+  const char* cr = !lines.empty() && !lines[0].empty() && lines[0].back() == '\r' ? "\r" : "";
+  std::string entry = std::string(key) + "=" + value + cr;
+
+  bool in_section = false;
+  size_t insert_at = std::string::npos;  // after the section's last non-blank line
+  for (size_t i = 0; i < lines.size(); i++) {
+    std::string name, old_value;
+    if (SectionHeader(lines[i], &name)) {
+      if (in_section) break;
+      in_section = SameName(name, section);
+      if (in_section) insert_at = i + 1;
+    } else if (in_section) {
+      if (KeyLine(lines[i], &name, &old_value) && SameName(name, key)) {
+        lines[i] = entry;
+        return WriteLines(lines, path) ? 0 : -1;
+      }
+      if (!Trim(lines[i]).empty()) insert_at = i + 1;
+    }
+  }
+  if (insert_at != std::string::npos) {
+    lines.insert(lines.begin() + insert_at, entry);
+  } else {
+    lines.push_back("[" + std::string(section) + "]" + cr);
+    lines.push_back(entry);
+  }
+  return WriteLines(lines, path) ? 0 : -1;
+}

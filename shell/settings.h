@@ -1,0 +1,23 @@
+// The nine user settings of tavik.ini: read once before the window exists,
+// written back once at a normal shut-down.
+#pragma once
+
+constexpr int kSettingText = 260;
+
+extern int UseFragmentShaders;
+extern char FragShaderPath[kSettingText];
+extern char VertShaderPath[kSettingText];
+extern int WindowWidth;
+extern int WindowHeight;
+extern char RomPath[kSettingText];
+extern char SavePath[kSettingText];
+extern char ScreeniePath[kSettingText];
+// MuteSound lives with the sound code (apu/apu.h).
+
+void LoadSettings();
+// 0 on success, -1 when the file could not be written.
+int SaveSettings();
+int WriteIntSetting(const char* section, const char* key, int value, const char* path);
+// tavik.ini beside the executable, or under $XDG_CONFIG_HOME/tavik (default
+// ~/.config/tavik) when the executable's folder cannot be written.
+const char* SettingsFilePath();

@@ -1,0 +1,148 @@
+#include "video/present.h"
+
+#include <FL/Fl_Gl_Window.H>
+#include <FL/x.H>
+#include <GL/gl.h>
+#include <GL/glx.h>
+
+#include <string>
+
+#include "shell/settings.h"
+#include "video/frame_convert.h"
+#include "video/shaders.h"
+#include "video/title_scene.h"
+
+namespace {
+
+Fl_Gl_Window* gl_window;
+GLuint frame_texture;
+
+const int kContextAttributes[] = {
+    GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE,
+    8,        GLX_DEPTH_SIZE,   16,           None};
+
+template <typename Fn>
+Fn GlxFunction(const char* name) {
+  return reinterpret_cast<Fn>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// Only through an extension the display names: a call the server lacks is an X error.
+void SetSwapInterval() {
+  const std::string extensions = glXQueryExtensionsString(fl_display, fl_screen);
+  auto has = [&](const char* name) { return extensions.find(name) != std::string::npos; };
+  using ExtFn = void (*)(Display*, GLXDrawable, int);
+  using IntervalFn = int (*)(int);
+  if (has("GLX_EXT_swap_control")) {
+    if (auto fn = GlxFunction<ExtFn>("glXSwapIntervalEXT"))
+      return fn(fl_display, glXGetCurrentDrawable(), 1);
+  }
+  if (has("GLX_MESA_swap_control")) {
+    if (auto fn = GlxFunction<IntervalFn>("glXSwapIntervalMESA")) fn(1);
+  } else if (has("GLX_SGI_swap_control")) {
+    if (auto fn = GlxFunction<IntervalFn>("glXSwapIntervalSGI")) fn(1);
+  }
+}
+
+void SetUpQuad() {
+  BeginShaderProgram();
+  glEnable(GL_TEXTURE_2D);
+  glTranslatef(0.0f, 0.0f, 2.41f);
+  glScalef(1.33f, 1.0f, 1.0f);
+  glBindTexture(GL_TEXTURE_2D, frame_texture);
+}
+
+void DrawQuadVertices() {
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex3f(-1.0f, 1.0f, 0.0f);
+  glTexCoord2f(0.0f, 0.9375f);
+  glVertex3f(-1.0f, -1.0f, 0.0f);
+  glTexCoord2f(1.0f, 0.9375f);
+  glVertex3f(1.0f, -1.0f, 0.0f);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex3f(1.0f, 1.0f, 0.0f);
+  glEnd();
+  EndShaderProgram();
+}
+
+void ClearPicture() {
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+int CreateGlContext(Fl_Gl_Window* window) {
+  if (!Fl_Gl_Window::can_do(kContextAttributes)) return -1;
+  window->mode(kContextAttributes);
+  window->top_window()->show();
+  window->show();
+  window->make_current();
+  if (!window->context() || !glGetString(GL_VERSION)) return -1;
+  gl_window = window;
+  SetSwapInterval();
+  CreateFrameTexture();
+  return 0;
+}
+
+void CreateFrameTexture() {
+  glGenTextures(1, &frame_texture);
+  glBindTexture(GL_TEXTURE_2D, frame_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, kTextureSize, kTextureSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
+               nullptr);
+  if (UseFragmentShaders == 1) LoadShaders(FragShaderPath, VertShaderPath);
+}
+
+void PresentFrame() {
+  gl_window->make_current();
+  ClearPicture();
+  glPushMatrix();
+  DrawFrameQuad();
+  glPopMatrix();
+  gl_window->swap_buffers();
+}
+
+void DrawFrameQuad() {
+  SetUpQuad();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTextureSize, kTextureSize, GL_RGB, GL_UNSIGNED_BYTE,
+                  TextureBuffer);
+  DrawQuadVertices();
+}
+
+void LoadFrameModelView() {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(0.0f, 0.0f, -4.8f);
+}
+
+void RedrawPicture(bool running) {
+  if (!gl_window) return;
+  gl_window->make_current();
+  if (running) {
+    ClearPicture();
+    glPushMatrix();
+    SetUpQuad();
+    DrawQuadVertices();
+    glPopMatrix();
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawTitleScene();
+  }
+}
+
+void SwapPicture() { gl_window->swap_buffers(); }
+
+int PictureWidth() { return gl_window->pixel_w(); }
+
+int PictureHeight() { return gl_window->pixel_h(); }
+
+void DestroyGlContext() {
+  if (!gl_window) return;
+  gl_window->make_current();
+  if (UseFragmentShaders == 1) DeleteShaders();
+  glDeleteTextures(1, &frame_texture);
+  gl_window->hide();
+  gl_window = nullptr;
+}

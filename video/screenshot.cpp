@@ -1,0 +1,86 @@
+#include "video/screenshot.h"
+
+#include <GL/gl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "shell/dialogs.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "video/present.h"
+
+namespace {
+
+constexpr int kHeadersSize = 54;
+
+void Put16(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+void Put32(uint8_t* p, uint32_t v) {
+  Put16(p, v);
+  Put16(p + 2, v >> 16);
+}
+
+int RowBytes(int width) { return (width * 3 + 3) & ~3; }
+
+}  // namespace
+
+int WriteBmpFile(const char* path, const uint8_t* rgb_rows, int width, int height) {
+  const int row_bytes = RowBytes(width);
+  const uint32_t image_bytes = uint32_t(row_bytes) * height;
+  uint8_t header[kHeadersSize] = {'B', 'M'};
+  Put32(header + 2, kHeadersSize + image_bytes);
+  Put32(header + 10, kHeadersSize);
+  Put32(header + 14, 40);
+  Put32(header + 18, width);
+  Put32(header + 22, height);
+  Put16(header + 26, 1);
+  Put16(header + 28, 24);
+
+  FILE* file = fopen(path, "wb");
+  if (!file) return -1;
+  bool ok = fwrite(header, 1, sizeof header, file) == sizeof header;
+  std::vector<uint8_t> row(row_bytes, 0);
+  for (int y = 0; y < height && ok; y++) {
+    const uint8_t* in = rgb_rows + size_t(y) * row_bytes;
+    for (int x = 0; x < width; x++) {
+      row[x * 3] = in[x * 3 + 2];
+      row[x * 3 + 1] = in[x * 3 + 1];
+      row[x * 3 + 2] = in[x * 3];
+    }
+    ok = fwrite(row.data(), 1, row_bytes, file) == size_t(row_bytes);
+  }
+  ok = fclose(file) == 0 && ok;
+  return ok ? 0 : -1;
+}
+
+void ScreenshotCommand() {
+  std::string path;
+  const FileDialog dialog = {true,  "Take Screenshot", "Picture File (*.bmp)\t*.bmp",
+                             "bmp", ScreeniePath,      "screenshot.bmp"};
+  if (!ChooseFile(dialog, &path)) return;
+
+  const int width = PictureWidth(), height = PictureHeight();
+  std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[size_t(RowBytes(width)) * height]);
+  if (!pixels) {
+    ShowError("Not enough memory for the screenshot.");
+    return;
+  }
+  // The back buffer is drawn again so that it holds what the window shows.
+  RedrawPicture(running == 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.get());
+  if (WriteBmpFile(path.c_str(), pixels.get(), width, height) != 0) {
+    std::string text = "Cannot write the screenshot " + path + ": " + strerror(errno);
+    ShowError(text.c_str());
+  }
+}

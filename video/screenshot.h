@@ -1,0 +1,10 @@
+// "Take Screenshot": the picture area as an uncompressed 24-bit BMP.
+#pragma once
+#include <cstdint>
+
+// Rows bottom first, each width x 3 bytes of red, green, blue padded to a
+// multiple of 4 (glReadPixels' layout under the default pack alignment).
+// 0 on success, -1 when the file cannot be written.
+int WriteBmpFile(const char* path, const uint8_t* rgb_rows, int width, int height);
+// Dialog, then the whole picture area (width x height of the GL window).
+void ScreenshotCommand();
