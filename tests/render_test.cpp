@@ -367,6 +367,27 @@ TEST(Sprites, Composition) {
   }
 }
 
+TEST(Sprites, MemoryAndHeightChangesShowOnTheNextLine) {
+  LoadSpriteScene();
+  SetTile(1, 0x11, std::vector<std::string>(8, "30000000"));
+  UpdatePatternCache();
+  Console.PPUMASK = 0x1E;
+  PlaceSprites({{4, 19, 0x11, 0, 100}});
+  Draw(20);
+  EXPECT_EQ(Line(20)[100], Sp(0, 2));
+  WritePpuRegister(0x2003, 4 * 4);
+  WritePpuRegister(0x2004, 39);  // Y of sprite 4
+  Draw(21);
+  EXPECT_EQ(Line(21)[100], kBackdrop);
+  Draw(40);
+  EXPECT_EQ(Line(40)[100], Sp(0, 2));
+  Draw(50);
+  EXPECT_EQ(Line(50)[100], kBackdrop) << "below an 8x8 sprite";
+  WritePpuRegister(0x2000, 0x30);  // 8x16: tile $11 pairs tiles $10 and $11 of the right table
+  Draw(50);
+  EXPECT_EQ(Line(50)[100], Sp(0, 3)) << "row 10 of an 8x16 sprite";
+}
+
 TEST(Sprites, OverflowFlagFromEightOnALine) {
   for (int count : {7, 8, 9, 20}) {
     LoadSpriteScene();
