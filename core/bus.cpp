@@ -56,13 +56,11 @@ void WriteIo(uint16_t address, uint8_t value) {
 
 }  // namespace
 
-uint8_t ReadCpu(uint16_t address) {
+uint8_t ReadCpuDevices(uint16_t address) {
   switch (address >> 13) {
-    case 0: return Console.RAM[address & 0x07FF];
     case 1: return ReadPpuRegister(address);
     case 2: return ReadIo(address);
-    case 3: return Console.battery ? Console.SRAM[address & 0x1FFF] : SRAMBANK[address & 0x1FFF];
-    default: return ROMBANK[(address >> 13) - 4][address & 0x1FFF];
+    default: return Console.battery ? Console.SRAM[address & 0x1FFF] : SRAMBANK[address & 0x1FFF];
   }
 }
 

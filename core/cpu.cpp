@@ -468,7 +468,9 @@ void ResetCpu(CpuRegisters* regs) {
   regs->reserved17 = 0;
 }
 
-int32_t RunCpu(CpuRegisters* regs, int32_t ticks) {
+// Flattened: every helper is inlined, so the registers never leave host
+// registers between the bus calls.
+[[gnu::flatten]] int32_t RunCpu(CpuRegisters* regs, int32_t ticks) {
   Console.cpu_budget = ticks;
   if (ticks <= 0) return ticks;
   Core c;
