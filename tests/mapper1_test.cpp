@@ -1,13 +1,20 @@
 // Board 1: the serial port, banking modes, the large-image outer blocks and
-// save states, on cartridges whose pieces carry their numbers.
+// save states, on cartridges whose pieces carry their numbers; then the shared
+// test cartridges of boards 1 and 4, run for 600 frames.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/bus.h"
+#include "core/cartridge.h"
 #include "core/console.h"
+#include "core/cpu.h"
+#include "core/frontend.h"
 #include "core/savestate.h"
+#include "core/scheduler.h"
 #include "mappers/mapper.h"
 #include "tests/fixture.h"
 
@@ -262,6 +269,71 @@ TEST(Mapper1, StateLoadRebuildsWindowsFromTheBlock) {
   ASSERT_EQ(PrgWindows(), (std::vector<int>{36, 37, 62, 63}));
   ASSERT_EQ(LoadState(path.c_str()), 0);
   EXPECT_EQ(PrgWindows(), (std::vector<int>{4, 5, 30, 31}));
+}
+
+int bad_opcodes;
+bool CountBadOpcode(uint8_t, CpuRegisters*) {
+  bad_opcodes++;
+  return false;
+}
+
+uint8_t held_keys;
+uint8_t HeldKeys() { return held_keys; }
+
+uint32_t PictureHash() {
+  return crc32(0, reinterpret_cast<const Bytef*>(Console.FrameBuffer), sizeof Console.FrameBuffer);
+}
+
+struct CartridgeRun {
+  const char* rom;
+  bool as_pal;    // run under a name that marks it PAL
+  uint8_t keys;   // held from frame 10 (bit 5 Down, bit 7 Right)
+  bool animated;  // the last two pictures differ
+  uint32_t hash;  // of the picture after 600 frames, looked at when recorded
+};
+
+// The pictures: scroll.nes shows its scrolled map of tiles with the two-line
+// caption; the PAL demo its logo over the star field, the NTSC run its
+// "cannot run on NTSC" notice; mmc1_a12.nes its blue test screen with the red
+// caption; smwstomp.nes the pillar between the two brick bands.
+TEST(BoardCartridges, RunWithoutFaults) {
+  const std::vector<CartridgeRun> runs = {
+      {"demos/scroll.nes", false, 0xA0, true, 0x51860E9A},
+      {"demos/Retrocoders - Years behind.NES", false, 0, false, 0x68861AFE},
+      {"demos/Retrocoders - Years behind.NES", true, 0, false, 0xEA6B1B86},
+      {"mappers/mmc1_a12.nes", false, 0, false, 0x15859811},
+      {"mappers/smwstomp.nes", false, 0, true, 0x0480E729},
+  };
+  if (RomPath(runs[0].rom).empty()) GTEST_SKIP() << "the shared test cartridges are absent";
+  InitCoreOnce();
+  FrontEndHooks saved_hooks = FrontEnd;
+  FrontEnd.read_keys = HeldKeys;
+  OpcodeTrapHook = CountBadOpcode;
+  for (const CartridgeRun& run : runs) {
+    std::string path = RomPath(run.rom);
+    ASSERT_FALSE(path.empty()) << run.rom;
+    if (run.as_pal) {
+      path = WriteTempFile("demo (E).nes", ReadFile(path));
+    }
+    ASSERT_EQ(LoadCartridge(path.c_str()), 0) << run.rom;
+    ASSERT_EQ(PowerOn(), 0) << run.rom;
+    EXPECT_EQ(Console.pal, run.as_pal ? 1 : 0) << run.rom;
+    bad_opcodes = 0;
+    held_keys = 0;
+    uint32_t previous = 0;
+    for (int frame = 0; frame < 600; frame++) {
+      if (frame == 10) held_keys = run.keys;
+      previous = PictureHash();
+      RunFrame();
+    }
+    EXPECT_EQ(bad_opcodes, 0) << run.rom;
+    if (run.animated) {
+      EXPECT_NE(PictureHash(), previous) << run.rom;
+    }
+    EXPECT_EQ(PictureHash(), run.hash) << run.rom << (run.as_pal ? " as PAL" : "");
+  }
+  OpcodeTrapHook = nullptr;
+  FrontEnd = saved_hooks;
 }
 
 }  // namespace
