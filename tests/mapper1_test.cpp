@@ -16,11 +16,10 @@
 #include "core/savestate.h"
 #include "core/scheduler.h"
 #include "mappers/mapper.h"
+#include "tests/board_checks.h"
 #include "tests/fixture.h"
 
 namespace {
-
-constexpr int kRam = 100;  // pattern page n on the PPU's own RAM reads as kRam + n
 
 struct Write {
   uint16_t address;
@@ -30,24 +29,6 @@ struct Write {
 // A register write through the serial port: five writes, bit 0 first.
 void WriteRegister(uint16_t address, uint8_t value) {
   for (int bit = 0; bit < 5; bit++) WriteCpu(address, (value >> bit) & 1);
-}
-
-int ChrPage(int page) {
-  if (CHRROM && PPUBANK[page] >= CHRROM && PPUBANK[page] < CHRROM + Chr8Count() * 8192)
-    return int((PPUBANK[page] - CHRROM) / 0x400);
-  return kRam + int((PPUBANK[page] - Console.PPURAM) / 0x400);
-}
-
-std::vector<int> PrgWindows() {
-  std::vector<int> pieces;
-  for (int n = 0; n < 4; n++) pieces.push_back(ReadCpu(0x8000 + n * 0x2000 + 0x10));
-  return pieces;
-}
-
-std::vector<int> ChrPages() {
-  std::vector<int> pieces;
-  for (int page = 0; page < 8; page++) pieces.push_back(ChrPage(page));
-  return pieces;
 }
 
 const std::vector<int> kRamPages = {100, 101, 102, 103, 104, 105, 106, 107};
@@ -220,15 +201,6 @@ TEST(Mapper1, ResetBitRestartsTheShift) {
   EXPECT_EQ(PrgWindows(), (std::vector<int>{4, 5, 14, 15}));
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-  fclose(f);
-  return bytes;
-}
-
 TEST(Mapper1, SaveStateCarriesTheRegisters) {
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(1, 32, 0)), 0);
   WriteRegister(0xA000, 0x10);  // outer block 1
@@ -238,7 +210,7 @@ TEST(Mapper1, SaveStateCarriesTheRegisters) {
   ASSERT_EQ(PrgWindows(), (std::vector<int>{42, 43, 62, 63}));
   std::string path = WriteTempFile("mapper1.sav", {});
   ASSERT_EQ(SaveState(path.c_str()), 0);
-  std::vector<uint8_t> file = ReadFile(path);
+  std::vector<uint8_t> file = ReadFileBytes(path);
   ASSERT_EQ(file.size(), 350568u + 48u);
   EXPECT_EQ(file[350568 + 0], 0x0C);  // control
   EXPECT_EQ(file[350568 + 1], 0x10);  // chr0
@@ -313,7 +285,7 @@ TEST(BoardCartridges, RunWithoutFaults) {
     std::string path = RomPath(run.rom);
     ASSERT_FALSE(path.empty()) << run.rom;
     if (run.as_pal) {
-      path = WriteTempFile("demo (E).nes", ReadFile(path));
+      path = WriteTempFile("demo (E).nes", ReadFileBytes(path));
     }
     ASSERT_EQ(LoadCartridge(path.c_str()), 0) << run.rom;
     ASSERT_EQ(PowerOn(), 0) << run.rom;

@@ -11,34 +11,15 @@
 #include "core/console.h"
 #include "core/savestate.h"
 #include "mappers/mapper.h"
+#include "tests/board_checks.h"
 #include "tests/fixture.h"
 
 namespace {
-
-constexpr int kRam = 100;  // pattern page n on the PPU's own RAM reads as kRam + n
 
 struct Write {
   uint16_t address;
   uint8_t value;
 };
-
-int ChrPage(int page) {
-  if (CHRROM && PPUBANK[page] >= CHRROM && PPUBANK[page] < CHRROM + Chr8Count() * 8192)
-    return int((PPUBANK[page] - CHRROM) / 0x400);
-  return kRam + int((PPUBANK[page] - Console.PPURAM) / 0x400);
-}
-
-std::vector<int> PrgWindows() {
-  std::vector<int> pieces;
-  for (int n = 0; n < 4; n++) pieces.push_back(ReadCpu(0x8000 + n * 0x2000 + 0x10));
-  return pieces;
-}
-
-std::vector<int> ChrPages() {
-  std::vector<int> pieces;
-  for (int page = 0; page < 8; page++) pieces.push_back(ChrPage(page));
-  return pieces;
-}
 
 std::vector<int> Pages(int first) {
   std::vector<int> pieces;
@@ -160,7 +141,7 @@ TEST(Mapper4, Registers) {
        0,
        {{0x8000, 2}, {0x8001, 5}, {0x8000, 0x80}, {0x8001, 9}},
        {0, 1, 14, 15},
-       Pages(kRam),
+       Pages(kRamPage),
        -1},
   });
 }
@@ -205,7 +186,7 @@ TEST(Mapper44, Registers) {
        0,
        {{0x8000, 2}, {0x8001, 5}, {0xA001, 1}},
        {16, 17, 30, 31},
-       Pages(kRam),
+       Pages(kRamPage),
        -1},
   });
 }
@@ -467,22 +448,13 @@ TEST(ScanlineCounters, Interrupts) {
   }
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-  fclose(f);
-  return bytes;
-}
-
 TEST(Mapper4, SaveStateCarriesTheRegisters) {
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(4, 8, 8)), 0);
   for (Write w : std::vector<Write>{{0x8000, 6}, {0x8001, 5}, {0xC000, 1}, {0xE001, 0}})
     WriteCpu(w.address, w.value);
   std::string path = WriteTempFile("mapper4.sav", {});
   ASSERT_EQ(SaveState(path.c_str()), 0);
-  std::vector<uint8_t> file = ReadFile(path);
+  std::vector<uint8_t> file = ReadFileBytes(path);
   ASSERT_EQ(file.size(), 350568u + 44u);
   EXPECT_EQ(file[350568 + 0], 6);   // bank_select
   EXPECT_EQ(file[350568 + 8], 5);   // r6

@@ -12,29 +12,10 @@
 #include "core/savestate.h"
 #include "mappers/mapper.h"
 #include "ppu/render.h"
+#include "tests/board_checks.h"
 #include "tests/fixture.h"
 
 namespace {
-
-constexpr int kRam = 100;  // pattern page n on the PPU's own RAM reads as kRam + n
-
-int ChrPage(int page) {
-  if (CHRROM && PPUBANK[page] >= CHRROM && PPUBANK[page] < CHRROM + Chr8Count() * 8192)
-    return int((PPUBANK[page] - CHRROM) / 0x400);
-  return kRam + int((PPUBANK[page] - Console.PPURAM) / 0x400);
-}
-
-std::vector<int> PrgWindows() {
-  std::vector<int> pieces;
-  for (int n = 0; n < 4; n++) pieces.push_back(ReadCpu(0x8000 + n * 0x2000 + 0x10));
-  return pieces;
-}
-
-std::vector<int> ChrPages() {
-  std::vector<int> pieces;
-  for (int page = 0; page < 8; page++) pieces.push_back(ChrPage(page));
-  return pieces;
-}
 
 std::vector<int> Halves(int low, int high) {
   return {low, low + 1, low + 2, low + 3, high, high + 1, high + 2, high + 3};
@@ -111,7 +92,7 @@ TEST(LatchBanks, Registers) {
        0,
        {W(0xB000, 1), W(0xC000, 2), F(0x0FD0), F(0x1FE0)},
        {0, 13, 14, 15},
-       Halves(kRam, kRam + 4),
+       Halves(kRamPage, kRamPage + 4),
        -1},
       {"10: power-on", 10, 4, {}, {0, 1, 14, 15}, power_on, 0},
       {"10: 16 KiB at $8000", 10, 4, {W(0xA000, 3)}, {6, 7, 14, 15}, power_on, -1},
@@ -177,21 +158,12 @@ TEST(LatchBanks, FollowTheRenderer) {
   EXPECT_EQ(ChrPages(), Halves(0, 4));
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-  fclose(f);
-  return bytes;
-}
-
 TEST(LatchBanks, Mapper9StateKeepsTheLatches) {
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(9, 8, 4)), 0);
   WriteCpu(0xB000, 1);
   std::string path = WriteTempFile("mapper9.sav", {});
   ASSERT_EQ(SaveState(path.c_str()), 0);
-  std::vector<uint8_t> file = ReadFile(path);
+  std::vector<uint8_t> file = ReadFileBytes(path);
   ASSERT_EQ(file.size(), 350568u + 6u);
   EXPECT_EQ(std::vector<uint8_t>(file.end() - 6, file.end()),
             (std::vector<uint8_t>{4, 0, 0xFE, 0, 0, 0xFE}));
@@ -205,7 +177,7 @@ TEST(LatchBanks, Mapper9StateKeepsTheLatches) {
   // Board 10 saves no block.
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(10, 8, 4)), 0);
   ASSERT_EQ(SaveState(path.c_str()), 0);
-  EXPECT_EQ(ReadFile(path).size(), 350568u);
+  EXPECT_EQ(ReadFileBytes(path).size(), 350568u);
 }
 
 }  // namespace
