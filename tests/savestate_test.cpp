@@ -151,8 +151,7 @@ TEST(SaveState, AcceptsOtherRegionStarts) {
   ASSERT_EQ(SaveState(ours.c_str()), kStateOk);
   Snapshot saved;
   std::vector<uint8_t> file = ReadFile(ours);
-  const int starts[] = {kBankPrgrom,       kBankChrrom, kBankPpuram, kBankOam,
-                        kBankPatternCache, kBankExtram, kBankSram};
+  // PRG ROM, CHR ROM, PPU RAM, OAM, pattern cache, EXTRAM, SRAM.
   const uint32_t other[] = {0x7F000000, 0x00401000, 0x0805A000, 0x0805E000,
                             0xF0000000, 0x00010000, 0x08000000};
   for (int entry = 0; entry < kBankCount; entry++) {
