@@ -42,9 +42,10 @@ TileRow RowOnPage(int nametable, int cy, int fy) {
   return {page + cy * 32, page + 0x3C0 + (cy >> 2) * 8, (cy & 2) * 2, PPU_BG + fy * 8};
 }
 
+constexpr uint64_t kGroupBytes[4] = {0, 4 * kEveryByte, 8 * kEveryByte, 12 * kEveryByte};
+
 // 4 x the palette group of column m, in every byte.
 inline uint64_t GroupBytes(const TileRow& row, int m) {
-  static constexpr uint64_t kGroupBytes[4] = {0, 4 * kEveryByte, 8 * kEveryByte, 12 * kEveryByte};
   return kGroupBytes[(row.attributes[m >> 2] >> (row.half + (m & 2))) & 3];
 }
 
@@ -59,26 +60,23 @@ inline void GatherTile(const uint8_t* patterns, int tile, uint64_t group, uint8_
   MapperSlots.PatternFetchSlot(uint16_t((source - Console.PatternCache) >> 2));
 }
 
-// Gathers columns first to last of the row from dest on and returns the end;
-// the two columns of each aligned pair share their palette group.
+// Gathers columns first to last of the row from dest on and returns the end.
+// The four columns of an aligned quad share one attribute byte.
 uint8_t* GatherColumns(TileRow row, int first, int last, uint8_t* dest) {
   const uint8_t* names = row.names;
   const uint8_t* patterns = row.patterns;
   int m = first;
-  if (m & 1) {
+  for (; m <= last && (m & 3); m++, dest += 8)
     GatherTile(patterns, names[m], GroupBytes(row, m), dest);
-    m++;
-    dest += 8;
+  for (; m + 3 <= last; m += 4, dest += 32) {
+    int quad = row.attributes[m >> 2] >> row.half;
+    uint64_t left = kGroupBytes[quad & 3], right = kGroupBytes[(quad >> 2) & 3];
+    GatherTile(patterns, names[m], left, dest);
+    GatherTile(patterns, names[m + 1], left, dest + 8);
+    GatherTile(patterns, names[m + 2], right, dest + 16);
+    GatherTile(patterns, names[m + 3], right, dest + 24);
   }
-  for (; m < last; m += 2, dest += 16) {
-    uint64_t group = GroupBytes(row, m);
-    GatherTile(patterns, names[m], group, dest);
-    GatherTile(patterns, names[m + 1], group, dest + 8);
-  }
-  if (m == last) {
-    GatherTile(patterns, names[m], GroupBytes(row, m), dest);
-    dest += 8;
-  }
+  for (; m <= last; m++, dest += 8) GatherTile(patterns, names[m], GroupBytes(row, m), dest);
   return dest;
 }
 
@@ -233,12 +231,12 @@ Span CollectSprites(int line, const uint8_t* sprites, int count) {
 void ComposeSprites(uint16_t* out, Span span) {
   bool background = Console.PPUMASK & 0x08;
   const uint16_t* colours = Console.PaletteColours + 16;
-  int end = span.end < 256 ? span.end : 256;
-  for (int i = span.first; i < end; i += 8) {
+  // Aligned chunks stop at pixel 255; outside the span all bytes are 0.
+  for (int i = span.first & ~7; i < span.end && i < 256; i += 8) {
     uint64_t chunk;
     memcpy(&chunk, SpriteLine + i, 8);
     if (!chunk) continue;
-    for (int k = i; k < i + 8 && k < end; k++) {
+    for (int k = i; k < i + 8; k++) {
       uint8_t b = SpriteLine[k];
       if (b && (!(b & kBehind) || !background || !Console.BgPixelLine[k]))
         out[k] = colours[b & 0xF];
