@@ -5,7 +5,7 @@
 #include "core/bus.h"
 
 // clang-format off
-const uint8_t OpcodeCycles[256] = {
+constexpr uint8_t OpcodeCycles[256] = {
   21, 18, 0, 24,  9,  9, 15, 15,  9,  6, 6,  6, 12, 12, 18, 18,
    6, 15, 0, 24, 12, 12, 18, 18,  6, 12, 6, 21, 12, 12, 21, 21,
   18, 18, 0, 24,  9,  9, 15, 15, 12,  6, 6,  6, 12, 12, 18, 18,
@@ -57,6 +57,15 @@ constexpr uint16_t kNmiVector = 0xFFFA;
 constexpr uint16_t kResetVector = 0xFFFC;
 constexpr uint16_t kIrqVector = 0xFFFE;
 constexpr int kTicksPerTableUnit = 16;
+
+// OpcodeCycles in ticks, so the charge is one load.
+struct TickTable {
+  int32_t ticks[256];
+  constexpr TickTable() : ticks() {
+    for (int i = 0; i < 256; i++) ticks[i] = OpcodeCycles[i] * kTicksPerTableUnit;
+  }
+};
+constexpr TickTable kOpcodeTicks;
 
 // The registers and the budget, kept in locals while RunCpu runs so they stay
 // in host registers across the bus calls. Console.cpu_budget is brought up to
@@ -449,8 +458,112 @@ inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
     case 0xF8: c.p |= kDecimal; break;
     case 0xEA: break;
 
-    case 0xFF:  // listed so that the jump table covers every byte
-    default: Unrecognised(c, opcode, regs); break;
+    // The unrecognised opcodes, listed so that the jump table covers every byte.
+    case 0x02:
+    case 0x03:
+    case 0x04:
+    case 0x07:
+    case 0x0B:
+    case 0x0C:
+    case 0x0F:
+    case 0x12:
+    case 0x13:
+    case 0x14:
+    case 0x17:
+    case 0x1A:
+    case 0x1B:
+    case 0x1C:
+    case 0x1F:
+    case 0x22:
+    case 0x23:
+    case 0x27:
+    case 0x2B:
+    case 0x2F:
+    case 0x32:
+    case 0x33:
+    case 0x34:
+    case 0x37:
+    case 0x3A:
+    case 0x3B:
+    case 0x3C:
+    case 0x3F:
+    case 0x42:
+    case 0x43:
+    case 0x44:
+    case 0x47:
+    case 0x4B:
+    case 0x4F:
+    case 0x52:
+    case 0x53:
+    case 0x54:
+    case 0x57:
+    case 0x5A:
+    case 0x5B:
+    case 0x5C:
+    case 0x5F:
+    case 0x62:
+    case 0x63:
+    case 0x64:
+    case 0x67:
+    case 0x6B:
+    case 0x6F:
+    case 0x72:
+    case 0x73:
+    case 0x74:
+    case 0x77:
+    case 0x7A:
+    case 0x7B:
+    case 0x7C:
+    case 0x7F:
+    case 0x80:
+    case 0x82:
+    case 0x83:
+    case 0x87:
+    case 0x89:
+    case 0x8B:
+    case 0x8F:
+    case 0x92:
+    case 0x93:
+    case 0x97:
+    case 0x9B:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xA3:
+    case 0xA7:
+    case 0xAB:
+    case 0xAF:
+    case 0xB2:
+    case 0xB3:
+    case 0xB7:
+    case 0xBB:
+    case 0xBF:
+    case 0xC2:
+    case 0xC3:
+    case 0xC7:
+    case 0xCB:
+    case 0xCF:
+    case 0xD2:
+    case 0xD3:
+    case 0xD4:
+    case 0xD7:
+    case 0xDA:
+    case 0xDB:
+    case 0xDC:
+    case 0xDF:
+    case 0xE2:
+    case 0xE3:
+    case 0xE7:
+    case 0xEB:
+    case 0xEF:
+    case 0xF2:
+    case 0xF3:
+    case 0xF4:
+    case 0xF7:
+    case 0xFA:
+    case 0xFB:
+    case 0xFC:
+    case 0xFF: Unrecognised(c, opcode, regs); break;
   }
 }
 
@@ -478,7 +591,7 @@ void ResetCpu(CpuRegisters* regs) {
   c.budget = ticks;
   do {
     uint8_t opcode = Fetch(c);
-    c.budget -= OpcodeCycles[opcode] * kTicksPerTableUnit;
+    c.budget -= kOpcodeTicks.ticks[opcode];
     Execute(c, opcode, regs);
   } while (c.budget > 0);
   Store(c, regs);

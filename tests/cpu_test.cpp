@@ -573,7 +573,9 @@ TEST_F(Cpu, UnrecognisedOpcodeMessageAndHook) {
     fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
     EXPECT_EQ(r.a, c.a);
-    if (c.hook) EXPECT_EQ(hook_pc, kOrigin + 1) << "the hook sees PC past the opcode";
+    if (c.hook) {
+      EXPECT_EQ(hook_pc, kOrigin + 1) << "the hook sees PC past the opcode";
+    }
   }
   r.trace_bad_ops = 0;
 }
