@@ -6,6 +6,7 @@
 
 #include "core/bus.h"
 #include "core/console.h"
+#include "tests/board_checks.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -24,11 +25,6 @@ struct BoardCase {
   int chr[8];  // 1 KiB piece of each pattern page, -1 for the PPU's own RAM
   int mirror;  // -1: not checked
 };
-
-int ChrPiece(int page) {
-  if (PPUBANK[page] == Console.PPURAM + page * 0x400) return -1;
-  return int((PPUBANK[page] - CHRROM) / 0x400);
-}
 
 #define CHR8(n)                                                                            \
   {                                                                                        \
@@ -80,10 +76,8 @@ TEST(LatchBoards, Layouts) {
     ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, c.prg16, c.chr8, c.flags6)), 0)
         << c.what;
     for (const Write& w : c.writes) WriteCpu(w.address, w.value);
-    for (int n = 0; n < 4; n++)
-      EXPECT_EQ(ReadCpu(0x8000 + n * 0x2000 + 0x10), c.prg[n]) << c.what << ", window " << n;
-    for (int page = 0; page < 8; page++)
-      EXPECT_EQ(ChrPiece(page), c.chr[page]) << c.what << ", page " << page;
+    EXPECT_EQ(PrgWindows(), std::vector<int>(c.prg, c.prg + 4)) << c.what;
+    EXPECT_EQ(ChrPages(), std::vector<int>(c.chr, c.chr + 8)) << c.what;
     if (c.mirror >= 0) EXPECT_EQ(Console.mirror_mode, c.mirror) << c.what;
   }
 }
