@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint8_t kB = 0x10;
 constexpr uint8_t kD = 0x08;
-constexpr uint8_t kI = 0x04;
 
 // ---------------------------------------------------------------------------
 // nestest in automation mode against its reference log.
