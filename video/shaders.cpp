@@ -3,13 +3,14 @@
 // game is still drawn, by the fixed-function pipeline.
 #include "video/shaders.h"
 
-#include <FL/fl_ask.H>
 #include <GL/gl.h>
 #include <GL/glx.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "shell/dialogs.h"
 
 namespace {
 
@@ -131,12 +132,16 @@ void DeleteObjects() {
   }
 }
 
+void ReportFailure(const std::string& error) {
+  ShowError((error + "\n\nThe picture is drawn without shaders.").c_str());
+}
+
 }  // namespace
 
 void LoadShaders(const char* frag_path, const char* vert_path) {
   std::string error;
   if (!FetchEntryPoints(error)) {
-    fl_alert("%s\n\nThe picture is drawn without shaders.", error.c_str());
+    ReportFailure(error);
     return;
   }
   fragment_shader = CreateShaderObject(kFragmentShader);
@@ -155,7 +160,7 @@ void LoadShaders(const char* frag_path, const char* vert_path) {
   }
   if (!ok) {
     DeleteObjects();
-    fl_alert("%s\n\nThe picture is drawn without shaders.", error.c_str());
+    ReportFailure(error);
   }
 }
 

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Runs a cartridge with a still picture in the desktop program under Xvfb,
+# once with the fixed-function pipeline and once through each example shader
+# pair, and checks that each shader changes the picture the way it means to:
+# the scanlines darken every other row of the window (the difference between
+# vertical neighbours grows, the picture gets darker), the sharpen pair makes
+# edges steeper both ways at about the same brightness. A fragment shader that
+# does not compile gives one message with the driver's log, and after it the
+# fixed-function picture.
+# Usage: shaders.sh TAVIK_BINARY ROMS_FOLDER RESOURCES_FOLDER [SHOTS_FOLDER]
+set -u
+tavik=$1 roms=$2 resources=$3 shots=${4:-}
+rom="$roms/mappers/240pee.nes"
+if [ ! -r "$rom" ]; then
+  echo "SKIP: shared test cartridges not found under $roms"
+  exit 77
+fi
+source "$(dirname "$0")/picture_lib.sh"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# settings FOLDER USE FRAG VERT: a 512 x 480 picture area under the menu bar,
+# two window pixels per console pixel.
+settings() {
+  mkdir -p "$1"
+  printf '[RenderSystem]\nUseFragmentShaders=%s\nFragShaderPath=%s\nVertShaderPath=%s\n' \
+    "$2" "$3" "$4" >"$1/tavik.ini"
+  printf 'WindowWidth=512\nWindowHeight=505\n' >>"$1/tavik.ini"
+}
+
+# The picture once the cartridge's first screen stands still, from the
+# resources folder, where the example shaders' relative paths lead.
+capture_running() {
+  local folder=$1
+  start_tavik "$folder" "$resources" "$rom" || return 1
+  sleep 3
+  capture_picture "$folder/picture.png"
+  stop_tavik
+}
+
+settings "$work/fixed" 0 "" ""
+capture_running "$work/fixed" || fail "no capture of the fixed-function picture"
+read -r mean across along < <(picture_measures "$work/fixed/picture.png")
+echo "fixed function: brightness $mean, vertical steps $across, horizontal steps $along"
+
+settings "$work/scanlines" 1 shaders/scanlines.frag shaders/scanlines.vert
+capture_running "$work/scanlines" || fail "no capture of the scanlines picture"
+read -r s_mean s_across s_along < <(picture_measures "$work/scanlines/picture.png")
+echo "scanlines: brightness $s_mean, vertical steps $s_across, horizontal steps $s_along"
+is_above "$s_across" "$(awk "BEGIN { print $across * 1.5 }")" ||
+  fail "scanlines: the rows do not alternate ($s_across against $across)"
+is_above "$(awk "BEGIN { print $mean * 0.85 }")" "$s_mean" ||
+  fail "scanlines: the picture is not darker ($s_mean against $mean)"
+is_above "$s_mean" "$(awk "BEGIN { print $mean * 0.6 }")" ||
+  fail "scanlines: the picture is far too dark ($s_mean against $mean)"
+
+settings "$work/sharpen" 1 shaders/sharpen.frag shaders/sharpen.vert
+capture_running "$work/sharpen" || fail "no capture of the sharpened picture"
+read -r h_mean h_across h_along < <(picture_measures "$work/sharpen/picture.png")
+echo "sharpen: brightness $h_mean, vertical steps $h_across, horizontal steps $h_along"
+for pair in "$h_across $across vertical" "$h_along $along horizontal"; do
+  read -r now before axis <<<"$pair"
+  is_above "$now" "$(awk "BEGIN { print $before * 1.15 }")" ||
+    fail "sharpen: $axis edges are not steeper ($now against $before)"
+done
+awk -v a="$h_mean" -v b="$mean" 'BEGIN { exit !(a > b * 0.9 && a < b * 1.1) }' ||
+  fail "sharpen: the brightness moved ($h_mean against $mean)"
+
+# A shader that does not compile: the message, then the plain picture.
+broken="$work/broken"
+settings "$broken" 1 "$broken/broken.frag" "$resources/shaders/scanlines.vert"
+printf 'void main() { gl_FragColor = vec4(1.0) }\n' >"$broken/broken.frag"
+cp "$tavik" "$broken/tavik"
+(cd "$resources" && exec "$broken/tavik" "$rom") >"$broken/log" 2>&1 &
+tavik_pid=$!
+alert=""
+for _ in $(seq 100); do
+  if grep -q "does not compile" "$broken/log"; then
+    for window in $(xdotool search --onlyvisible --name '^Tavik$' 2>/dev/null); do
+      xwininfo -id "$window" -children | grep -q '^ *0 children' && alert=$window
+    done
+    [ -n "$alert" ] && break
+  fi
+  sleep 0.1
+done
+if [ -z "$alert" ]; then
+  fail "no message for the broken shader; the program said: $(cat "$broken/log")"
+else
+  sleep 0.5
+  import -window "$alert" "$broken/message.png"
+  echo "message: $(tr '\n' ' ' <"$broken/log")"
+  grep -q "broken.frag\" does not compile" "$broken/log" || fail "the message names no file"
+  grep -qi "error" "$broken/log" || fail "the message holds no log from the driver"
+  xdotool windowfocus --sync "$alert" key Return
+  for _ in $(seq 50); do
+    main_window=$(xdotool search --name '^Tavik - FPS' 2>/dev/null | head -1)
+    [ -n "$main_window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$main_window" ]; then
+    fail "the cartridge did not start after the message"
+  else
+    sleep 3
+    capture_picture "$broken/picture.png"
+    changed=$(changed_fraction "$work/fixed/picture.png" "$broken/picture.png")
+    echo "after the message: $changed of the pixels differ from the fixed-function picture"
+    is_above 0.01 "$changed" || fail "after the message the picture is not the plain one"
+  fi
+fi
+stop_tavik
+
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  cp "$work/fixed/picture.png" "$shots/shader-none.png"
+  cp "$work/scanlines/picture.png" "$shots/shader-scanlines.png"
+  cp "$work/sharpen/picture.png" "$shots/shader-sharpen.png"
+  cp "$broken/message.png" "$shots/shader-broken-message.png" 2>/dev/null
+  cp "$broken/picture.png" "$shots/shader-broken-picture.png" 2>/dev/null
+fi
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))
