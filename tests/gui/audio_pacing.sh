@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Runs the desktop program on a cartridge with sound under Xvfb, with SDL's
+# disk audio driver standing in for the sound card, and checks that the sound
+# queue holds the emulation to 60 frames a second: after about 5 s the disk
+# file holds about 5 s of sound and the title reads 58-62 FPS. With
+# MuteSound=1 the frame clock paces instead and nothing but silence is played.
+# Usage: audio_pacing.sh TAVIK_BINARY ROMS_FOLDER RESOURCES_FOLDER
+set -u
+tavik=$1 roms=$2 resources=$3
+rom="$roms/demos/StarsSE.NES"
+if [ ! -r "$rom" ]; then
+  echo "SKIP: shared test cartridges not found under $roms"
+  exit 77
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+tavik_pid=""
+# Asks the program to quit, and forces it after 5 s.
+stop_tavik() {
+  [ -n "$tavik_pid" ] || return
+  kill "$tavik_pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$tavik_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$tavik_pid" 2>/dev/null; then
+    echo "warning: the program ignored SIGTERM for 5 s; killed"
+    kill -9 "$tavik_pid" 2>/dev/null
+  fi
+  wait "$tavik_pid" 2>/dev/null
+  tavik_pid=""
+}
+cleanup() {
+  stop_tavik
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number: Xvfb writes the one it took to the given descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 3>&-
+export DISPLAY=":$(cat "$work/display")"
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=disk
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# One run of the program from its own folder, so that its settings file is
+# the test's; leaves "FPS sound-bytes non-zero-bytes" in $folder/result.
+run() {
+  local mute=$1 folder="$work/run$1"
+  mkdir -p "$folder"
+  cp "$tavik" "$folder/tavik"
+  printf '[Emulation]\nMuteSound=%s\n' "$mute" >"$folder/tavik.ini"
+  (cd "$resources" && SDL_DISKAUDIOFILE="$folder/sound.raw" exec "$folder/tavik" "$rom") \
+    >"$folder/log" 2>&1 &
+  tavik_pid=$!
+  sleep 5.5
+  local title
+  title=$(xdotool search --name '^Tavik - FPS' getwindowname 2>/dev/null | head -1)
+  local bytes nonzero
+  bytes=$(stat -c %s "$folder/sound.raw" 2>/dev/null || echo 0)
+  nonzero=$(tr -d '\000' <"$folder/sound.raw" 2>/dev/null | wc -c)
+  stop_tavik
+  local fps=${title##*: }
+  echo "MuteSound=$mute: title '$title', $bytes bytes of sound" \
+    "($(awk "BEGIN { printf \"%.2f\", $bytes / 88200 }") s), $nonzero non-zero"
+  echo "${fps:-0} $bytes $nonzero" >"$folder/result"
+}
+
+run 0
+read -r fps bytes nonzero <"$work/run0/result"
+[ "$fps" -ge 58 ] && [ "$fps" -le 62 ] || fail "with sound the title shows $fps FPS"
+# The device opens at start-up: about 5.5 s of 16-bit mono at 44100 Hz.
+[ "$bytes" -ge $((88200 * 4)) ] && [ "$bytes" -le $((88200 * 7)) ] ||
+  fail "the sound file holds $bytes bytes after about 5.5 s"
+[ "$nonzero" -gt 88200 ] || fail "the sound file is (nearly) silent: $nonzero non-zero bytes"
+
+run 1
+read -r fps bytes nonzero <"$work/run1/result"
+[ "$fps" -ge 58 ] && [ "$fps" -le 62 ] || fail "muted, the title shows $fps FPS"
+[ "$nonzero" -eq 0 ] || fail "muted, $nonzero non-zero bytes of sound were played"
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))
