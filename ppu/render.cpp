@@ -231,15 +231,16 @@ Span CollectSprites(int line, const uint8_t* sprites, int count) {
 void ComposeSprites(uint16_t* out, Span span) {
   bool background = Console.PPUMASK & 0x08;
   const uint16_t* colours = Console.PaletteColours + 16;
+  int end = span.end < 256 ? span.end : 256;
   // Aligned chunks stop at pixel 255; outside the span all bytes are 0.
-  for (int i = span.first & ~7; i < span.end && i < 256; i += 8) {
+  for (int i = span.first & ~7; i < end; i += 8) {
     uint64_t chunk;
     memcpy(&chunk, SpriteLine + i, 8);
     if (!chunk) continue;
     for (int k = i; k < i + 8; k++) {
       uint8_t b = SpriteLine[k];
-      if (b && (!(b & kBehind) || !background || !Console.BgPixelLine[k]))
-        out[k] = colours[b & 0xF];
+      if (!b) continue;
+      if (!(b & kBehind) || !background || !Console.BgPixelLine[k]) out[k] = colours[b & 0xF];
     }
   }
 }
