@@ -33,7 +33,7 @@ const char kCredits[] =
     "Pictures: OpenGL and GLU, through Mesa or your driver.\n"
     "Thanks to everyone who documented the console.";
 
-const char kStateFilter[] = "NES Savestate (*.sav)\t*.sav";
+const char kStateFilter[] = "NES Savestate (*.sav)";
 
 void ShowStateError(int result, const std::string& path) {
   std::string text = path + ": " + SaveStateErrorText(result);
@@ -42,7 +42,8 @@ void ShowStateError(int result, const std::string& path) {
 
 void LoadStateCommand() {
   std::string path;
-  if (!ChooseFile({false, "Load Savestate", kStateFilter, "sav", SavePath, ""}, &path)) return;
+  if (!ChooseFile({false, "Load Savestate", kStateFilter, "*.sav", "sav", SavePath, ""}, &path))
+    return;
   if (running != 1) return;
   int result = LoadState(path.c_str());
   if (result != kStateOk) ShowStateError(result, path);
@@ -50,7 +51,8 @@ void LoadStateCommand() {
 
 void SaveStateCommand() {
   std::string path;
-  if (!ChooseFile({true, "Save Savestate", kStateFilter, "sav", SavePath, ""}, &path)) return;
+  if (!ChooseFile({true, "Save Savestate", kStateFilter, "*.sav", "sav", SavePath, ""}, &path))
+    return;
   if (running != 1) return;
   int result = SaveState(path.c_str());
   if (result != kStateOk) ShowStateError(result, path);
@@ -101,7 +103,7 @@ void RunMenuCommand(int id) {
 
 void OpenRomCommand() {
   std::string path;
-  if (ChooseFile({false, "Load ROM", "NES ROMs (*.nes)\t*.nes", "nes", RomPath, ""}, &path))
+  if (ChooseFile({false, "Load ROM", "NES ROMs (*.nes)", "*.nes", "nes", RomPath, ""}, &path))
     LoadRom(path.c_str());
 }
 

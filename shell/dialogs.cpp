@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -21,6 +23,16 @@ bool HasExtension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
 
+// The chooser shows a filter as its name followed by "(pattern)".
+std::string ChooserFilter(const FileDialog& dialog) {
+  std::string name = dialog.description;
+  std::string shown = std::string("(") + dialog.pattern + ")";
+  if (name.size() > shown.size() &&
+      name.compare(name.size() - shown.size(), shown.size(), shown) == 0)
+    name.erase(name.size() - shown.size());
+  return name + "\t" + dialog.pattern;
+}
+
 }  // namespace
 
 bool ChooseFile(const FileDialog& dialog, std::string* path) {
@@ -28,10 +40,15 @@ bool ChooseFile(const FileDialog& dialog, std::string* path) {
   chooser.type(dialog.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
                            : Fl_Native_File_Chooser::BROWSE_FILE);
   chooser.title(dialog.title);
-  chooser.filter(dialog.filter);
+  chooser.filter(ChooserFilter(dialog).c_str());
   // A folder that does not exist leaves the chooser in the current one.
-  chooser.directory(IsFolder(dialog.folder) ? dialog.folder : ".");
-  if (*dialog.file_name) chooser.preset_file(dialog.file_name);
+  char folder[PATH_MAX];
+  if (!realpath(IsFolder(dialog.folder) ? dialog.folder : ".", folder))
+    snprintf(folder, sizeof folder, ".");
+  chooser.directory(folder);
+  // The chooser reads a bare name as one in the current folder.
+  std::string preset = std::string(folder) + "/" + dialog.file_name;
+  if (*dialog.file_name) chooser.preset_file(preset.c_str());
   if (chooser.show() != 0 || !chooser.filename() || !*chooser.filename()) return false;
   *path = chooser.filename();
   bool exists = access(path->c_str(), F_OK) == 0;

@@ -5,10 +5,11 @@
 struct FileDialog {
   bool save;  // a save chooser, else an open chooser
   const char* title;
-  const char* filter;     // "Description (*.ext)\t*.ext"
-  const char* extension;  // added when the chosen name has none
-  const char* folder;     // initial folder, relative to the current one
-  const char* file_name;  // initial name, or empty
+  const char* description;  // "NES ROMs (*.nes)"
+  const char* pattern;      // "*.nes"
+  const char* extension;    // added when the chosen name has none
+  const char* folder;       // initial folder, relative to the current one
+  const char* file_name;    // initial name, or empty
 };
 
 // True with the chosen path; false when the user cancels.

@@ -104,19 +104,19 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
   std::string entry = std::string(key) + "=" + value + cr;
 
   bool in_section = false;
-  size_t insert_at = std::string::npos;  // after the section's last non-blank line
+  size_t insert_at = std::string::npos;  // after the section's last key
   for (size_t i = 0; i < lines.size(); i++) {
     std::string name, old_value;
     if (SectionHeader(lines[i], &name)) {
       if (in_section) break;
       in_section = SameName(name, section);
       if (in_section) insert_at = i + 1;
-    } else if (in_section) {
-      if (KeyLine(lines[i], &name, &old_value) && SameName(name, key)) {
+    } else if (in_section && KeyLine(lines[i], &name, &old_value)) {
+      if (SameName(name, key)) {
         lines[i] = entry;
         return WriteLines(lines, path) ? 0 : -1;
       }
-      if (!Trim(lines[i]).empty()) insert_at = i + 1;
+      insert_at = i + 1;
     }
   }
   if (insert_at != std::string::npos) {

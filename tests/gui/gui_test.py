@@ -1,0 +1,487 @@
+#!/usr/bin/env python3
+"""Runs the desktop program in Xvfb (Mesa's software GL, SDL's dummy sound)
+and drives it with xdotool: keys, menus and the FLTK file chooser.
+
+Environment: TAVIK (the program), TAVIK_ROMS (the shared test cartridges).
+Each test starts its own X server and a copy of the program in a temporary
+folder, so the settings file beside the executable is the test's own.
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+TAVIK = os.environ.get("TAVIK", "")
+ROMS = os.environ.get("TAVIK_ROMS", "")
+MENU_BAR = 25
+DEFAULT_SETTINGS = (
+    "[RenderSystem]\n"
+    "UseFragmentShaders=0\n"
+    "FragShaderPath=\n"
+    "VertShaderPath=\n"
+    "WindowWidth=512\n"
+    "WindowHeight=480\n"
+    "[Paths]\n"
+    "RomPath=ROMs\n"
+    "SavePath=Saves\n"
+    "ScreeniePath=Screenshots\n"
+    "[Emulation]\n"
+    "MuteSound=0\n")
+# Menu items in order, as the keyboard walks them once the menu is open.
+FILE_MENU = ["Load ROM", "Load Savestate", "Save Savestate", "Take Screenshot", "Exit Tavik"]
+
+
+def rom(*parts):
+    path = os.path.join(ROMS, *parts)
+    if not os.path.isfile(path):
+        raise unittest.SkipTest(f"shared test cartridge {path} not found")
+    return path
+
+
+def assemble(program, origin):
+    """A tiny 6502 assembler: items are byte values, ("label",) definitions,
+    (">", label) two-byte absolute references and ("~", label) branch offsets.
+    Gives the code and the labels' addresses."""
+    labels, size = {}, 0
+    for item in program:
+        if isinstance(item, tuple) and len(item) == 1:
+            labels[item[0]] = origin + size
+        else:
+            size += 2 if isinstance(item, tuple) and item[0] == ">" else 1
+    out = bytearray()
+    for item in program:
+        if isinstance(item, int):
+            out.append(item)
+        elif item[0] == ">":
+            out += struct.pack("<H", labels[item[1]])
+        elif item[0] == "~":
+            out.append((labels[item[1]] - (origin + len(out) + 1)) & 0xFF)
+    return bytes(out), labels
+
+
+def stripes_cartridge(path):
+    """Board 0: the top half of the picture in colour 1, the bottom half in
+    colour 2 and the leftmost 8-pixel column in colour 3; nothing moves."""
+    PPUCTRL, PPUMASK, PPUSTATUS, PPUSCROLL, PPUADDR, PPUDATA = (
+        0x2000, 0x2001, 0x2002, 0x2005, 0x2006, 0x2007)
+
+    def sta(a):
+        return [0x8D, a & 0xFF, a >> 8]
+
+    def lda(v):
+        return [0xA9, v]
+
+    code = [("reset",), 0x78, 0xD8, 0xA2, 0xFF, 0x9A,
+            ("wait1",), 0x2C, PPUSTATUS & 0xFF, PPUSTATUS >> 8, 0x10, ("~", "wait1"),
+            ("wait2",), 0x2C, PPUSTATUS & 0xFF, PPUSTATUS >> 8, 0x10, ("~", "wait2"),
+            *lda(0x3F), *sta(PPUADDR), *lda(0x00), *sta(PPUADDR),
+            0xA2, 0x00,
+            ("palette",), 0xBD, (">", "colours"), *sta(PPUDATA), 0xE8, 0xE0, 4, 0xD0, ("~", "palette"),
+            *lda(0x20), *sta(PPUADDR), *lda(0x00), *sta(PPUADDR),
+            0xA0, 30,
+            ("row",), *lda(2), *sta(PPUDATA), 0xA2, 31, *lda(0), 0xC0, 16, 0xB0, ("~", "top"), *lda(1),
+            ("top",), ("column",), *sta(PPUDATA), 0xCA, 0xD0, ("~", "column"),
+            0x88, 0xD0, ("~", "row"),
+            0xA2, 64, *lda(0),
+            ("attributes",), *sta(PPUDATA), 0xCA, 0xD0, ("~", "attributes"),
+            *lda(0), *sta(PPUSCROLL), *sta(PPUSCROLL), *sta(PPUCTRL), *lda(0x0A), *sta(PPUMASK),
+            ("forever",), 0x4C, (">", "forever"),
+            ("nmi",), 0x40,
+            ("colours",), 0x0F, 0x16, 0x12, 0x2A]
+    prg, labels = assemble(code, 0xC000)
+    prg = prg.ljust(0x4000 - 6, b"\xEA") + struct.pack("<HHH", labels["nmi"], 0xC000, labels["nmi"])
+    tiles = bytes([0xFF] * 8 + [0] * 8) + bytes([0] * 8 + [0xFF] * 8) + bytes([0xFF] * 16)
+    chr_rom = tiles.ljust(0x2000, b"\0")
+    with open(path, "wb") as f:
+        f.write(b"NES\x1a\x01\x01" + bytes(10) + prg + chr_rom)
+
+
+def read_ppm(data):
+    """(width, height, rows of RGB bytes) of a binary PPM."""
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace() or data[pos:pos + 1] == b"#":
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    assert fields[0] == b"P6" and fields[3] == b"255"
+    w, h = int(fields[1]), int(fields[2])
+    pixels = data[pos + 1:]
+    return w, h, [pixels[y * w * 3:(y + 1) * w * 3] for y in range(h)]
+
+
+def start_xvfb():
+    """An X server on a display nobody uses (a socket or lock may outlive its server)."""
+    for number in range(100 + os.getpid() % 400, 1000):
+        if any(os.path.exists(p) for p in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock")):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if xvfb.poll() is not None:
+                break
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                return xvfb, f":{number}"
+            time.sleep(0.05)
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError("no X server could be started")
+
+
+class Session:
+    """One X server and one run of the program in a folder of its own."""
+
+    def __init__(self, test, settings=None):
+        self.test = test
+        self.folder = tempfile.mkdtemp(prefix="tavik-gui-")
+        self.exe = os.path.join(self.folder, "tavik")
+        shutil.copy(TAVIK, self.exe)
+        self.ini = os.path.join(self.folder, "tavik.ini")
+        if settings is not None:
+            with open(self.ini, "w") as f:
+                f.write(settings)
+        self.xvfb, display = start_xvfb()
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+                        LIBGL_ALWAYS_SOFTWARE="1")
+        self.program = None
+        self.window = None
+
+    def start(self, *args):
+        self.log = open(os.path.join(self.folder, "log"), "w+")
+        self.program = subprocess.Popen([self.exe, *args], cwd=self.folder, env=self.env,
+                                        stdout=self.log, stderr=self.log)
+        self.window = self.wait_window("^Tavik")
+        return self
+
+    def close(self):
+        if self.program and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        self.xvfb.kill()
+        self.xvfb.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def x(self, *args):
+        return subprocess.run(list(args), env=self.env, capture_output=True, text=True).stdout
+
+    def find_window(self, name):
+        ids = self.x("xdotool", "search", "--name", name).split()
+        return ids[0] if ids else None
+
+    def wait_window(self, name, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.program.poll() is not None:
+                self.test.fail(f"the program ended ({self.program.returncode}): {self.output()}")
+            found = self.find_window(name)
+            if found:
+                time.sleep(0.3)
+                return found
+            time.sleep(0.1)
+        self.test.fail(f"no window named {name}; output: {self.output()}")
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.program.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.test.fail("the program did not end")
+
+    def output(self):
+        self.log.flush()
+        self.log.seek(0)
+        return self.log.read()
+
+    def title(self):
+        return self.x("xdotool", "getwindowname", self.window).strip()
+
+    def key(self, *keys, window=None):
+        self.x("xdotool", "windowfocus", "--sync", window or self.window)
+        self.x("xdotool", "key", "--delay", "60", *keys)
+
+    def type_into(self, window, text):
+        self.x("xdotool", "windowfocus", "--sync", window)
+        self.x("xdotool", "type", "--delay", "40", text)
+        time.sleep(0.3)
+
+    def menu(self, item):
+        """Opens File (or Help) with a click and walks to the item with the arrow keys."""
+        if item in FILE_MENU:
+            x, index = 15, FILE_MENU.index(item)
+        else:
+            x, index = 60, ["Key Information", "About Tavik"].index(item)
+        self.x("xdotool", "mousemove", "--window", self.window, str(x), "12", "click", "1")
+        time.sleep(0.4)
+        self.x("xdotool", "key", "--delay", "60", *["Down"] * (index + 1), "Return")
+
+    def choose(self, title, name):
+        """Types a file name into the chooser, which starts in the settings' folder."""
+        chooser = self.wait_window(title)
+        self.type_into(chooser, name)
+        self.key("Return", window=chooser)
+        self.wait_gone(title)
+
+    def wait_gone(self, name, timeout=5):
+        deadline = time.time() + timeout
+        while self.find_window(name) and time.time() < deadline:
+            time.sleep(0.1)
+
+    def picture(self):
+        """The GL area as (width, height, RGB rows), read from the X server."""
+        ppm = subprocess.run(f"xwd -silent -id {self.window} | convert xwd:- -depth 8 ppm:-", shell=True,
+                             env=self.env, capture_output=True).stdout
+        w, h, rows = read_ppm(ppm)
+        return w, h - MENU_BAR, rows[MENU_BAR:]
+
+    def save_shot(self, name):
+        shots = "/work/shots"
+        if os.path.isdir(shots):
+            subprocess.run(f"xwd -silent -root | convert xwd:- -crop 700x600+0+0 {shots}/{name}",
+                           shell=True, env=self.env)
+
+
+class GuiTest(unittest.TestCase):
+    def session(self, settings=None):
+        s = Session(self, settings)
+        self.addCleanup(s.close)
+        return s
+
+    def settings(self, s):
+        with open(s.ini) as f:
+            return f.read()
+
+
+class Settings(GuiTest):
+    def test_escape_writes_the_nine_keys_in_order(self):
+        s = self.session().start()
+        geometry = s.x("xdotool", "getwindowgeometry", s.window)
+        self.assertIn("512x480", geometry)
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(self.settings(s), DEFAULT_SETTINGS)
+
+    def test_exit_menu_leaves_the_file_untouched(self):
+        original = "; hand-written\n[paths]\nrompath=Games\n"
+        s = self.session(original).start()
+        s.menu("Exit Tavik")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(self.settings(s), original)
+
+    def test_normal_exit_keeps_comments_extra_keys_and_spelling(self):
+        original = ("; Tavik settings\n"
+                    "[renderSystem]\n"
+                    "windowwidth = 640\n"
+                    "WindowHeight=9\n"
+                    "Gamma=2.2\n"
+                    "\n"
+                    "# keep me\n"
+                    "[Other]\n"
+                    "Key=Value\n")
+        s = self.session(original).start()
+        self.assertIn("640x480", s.x("xdotool", "getwindowgeometry", s.window))
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertIn("WindowHeight=9 in", s.output())
+        self.assertEqual(self.settings(s), (
+            "; Tavik settings\n"
+            "[renderSystem]\n"
+            "WindowWidth=640\n"
+            "WindowHeight=480\n"
+            "Gamma=2.2\n"
+            "UseFragmentShaders=0\n"
+            "FragShaderPath=\n"
+            "VertShaderPath=\n"
+            "\n"
+            "# keep me\n"
+            "[Other]\n"
+            "Key=Value\n"
+            "[Paths]\n"
+            "RomPath=ROMs\n"
+            "SavePath=Saves\n"
+            "ScreeniePath=Screenshots\n"
+            "[Emulation]\n"
+            "MuteSound=0\n"))
+
+
+class Running(GuiTest):
+    def test_title_shows_about_sixty_frames_a_second(self):
+        s = self.session().start(rom("demos", "spritecans.nes"))
+        time.sleep(5)
+        title = s.title()
+        s.save_shot("gui_spritecans.png")
+        match = re.fullmatch(r"Tavik - FPS: (\d+)", title)
+        self.assertTrue(match, title)
+        self.assertTrue(58 <= int(match.group(1)) <= 62, title)
+
+    def test_muted_sound_is_paced_by_the_clock(self):
+        s = self.session("[Emulation]\nMuteSound=1\n").start(rom("demos", "spritecans.nes"))
+        time.sleep(4)
+        match = re.fullmatch(r"Tavik - FPS: (\d+)", s.title())
+        self.assertTrue(match and 58 <= int(match.group(1)) <= 62, s.title())
+
+    def test_held_key_reaches_the_game(self):
+        s = self.session().start(rom("demos", "tutor.nes"))
+        time.sleep(1)
+
+        def sprite_top():
+            # The sprite is the only near-white shape above the blue box.
+            _, _, rows = s.picture()
+            for y, row in enumerate(rows[:320]):
+                for x in range(0, len(row), 3):
+                    if row[x] > 200 and row[x + 1] > 200 and row[x + 2] > 200:
+                        return y
+            return None
+
+        before = sprite_top()
+        self.assertIsNotNone(before)
+        s.x("xdotool", "keydown", "Up")
+        time.sleep(0.7)
+        s.save_shot("gui_tutor_up.png")
+        s.x("xdotool", "keyup", "Up")
+        after_up = sprite_top()
+        s.x("xdotool", "keydown", "Down")
+        time.sleep(1.4)
+        s.x("xdotool", "keyup", "Down")
+        after_down = sprite_top()
+        self.assertLess(after_up, before - 10)
+        self.assertGreater(after_down, after_up + 10)
+
+
+class Screenshot(GuiTest):
+    def test_bmp_holds_the_whole_picture_area(self):
+        s = self.session()
+        cart = os.path.join(s.folder, "stripes.nes")
+        stripes_cartridge(cart)
+        os.mkdir(os.path.join(s.folder, "pictures"))
+        with open(s.ini, "w") as f:
+            # 510 pixels make rows of 1530 bytes, padded to 1532.
+            f.write("[RenderSystem]\nWindowWidth=510\nWindowHeight=400\n"
+                    "[Paths]\nScreeniePath=pictures\n")
+        s.start(cart)
+        time.sleep(1)
+        w, h, shown = s.picture()
+        self.assertEqual((w, h), (510, 375))
+        s.menu("Take Screenshot")
+        chooser = s.wait_window("Take Screenshot")
+        s.key("Return", window=chooser)
+        s.wait_gone("Take Screenshot")
+        path = os.path.join(s.folder, "pictures", "screenshot.bmp")
+        for _ in range(30):
+            if os.path.exists(path):
+                break
+            time.sleep(0.1)
+        time.sleep(0.3)
+        with open(path, "rb") as f:
+            bmp = f.read()
+        shutil.copy(path, "/work/shots/gui_screenshot.bmp") if os.path.isdir("/work/shots") else None
+
+        row_bytes = 1532
+        self.assertEqual(len(bmp), 54 + row_bytes * h)
+        fields = struct.unpack("<2sIHHIIiiHHIIiiII", bmp[:54])
+        self.assertEqual(fields, (b"BM", len(bmp), 0, 0, 54, 40, w, h, 1, 24, 0, 0, 0, 0, 0, 0))
+        rows = [bmp[54 + i * row_bytes:54 + (i + 1) * row_bytes] for i in range(h)]
+        self.assertTrue(all(r[w * 3:] == b"\0\0" for r in rows), "row padding is not zero")
+        # Bottom row first, blue-green-red: the same pixels the window shows.
+        for i, row in enumerate(rows):
+            expected = bytearray(shown[h - 1 - i])
+            expected[0::3], expected[2::3] = expected[2::3], expected[0::3]
+            self.assertEqual(row[:w * 3], bytes(expected), f"file row {i}")
+        # The picture itself: red on top, blue below, the green column at the left edge.
+        top, bottom = rows[-10], rows[10]
+        self.assertGreater(top[w * 3 // 2 + 2], top[w * 3 // 2])      # red over blue
+        self.assertGreater(bottom[w * 3 // 2], bottom[w * 3 // 2 + 2])  # blue over red
+        self.assertGreater(top[1], max(top[0], top[2]))                 # green at x = 0
+
+
+class Errors(GuiTest):
+    def test_non_ines_file_shows_the_reason_and_changes_nothing(self):
+        for with_game in (False, True):
+            with self.subTest(with_game=with_game):
+                s = self.session()
+                bad = os.path.join(s.folder, "bad.nes")
+                with open(bad, "w") as f:
+                    f.write("this is not a cartridge\n")
+                with open(s.ini, "w") as f:
+                    f.write(f"[Paths]\nRomPath={s.folder}\n")
+                s.start(*([rom("demos", "tutor.nes")] if with_game else []))
+                time.sleep(1.5)
+                before = s.picture()[2]
+                s.menu("Load ROM")
+                s.choose("Load ROM", "bad.nes")
+                box = s.wait_window("^Tavik$") if not with_game else s.wait_window("^Tavik$")
+                self.assertIn(f"Cannot load {bad}: not an iNES file", s.output())
+                s.save_shot("gui_bad_cartridge_game.png" if with_game else "gui_bad_cartridge.png")
+                s.key("Return", window=box)
+                time.sleep(1.5)
+                self.assertIsNone(s.program.poll())
+                if with_game:
+                    self.assertRegex(s.title(), r"^Tavik - FPS: (5[89]|6[0-2])$")
+                else:
+                    self.assertEqual(s.title(), "Tavik")
+                    self.assertNotEqual(s.picture()[2], before, "the title scene stopped")
+                s.close()
+
+
+class Dialogs(GuiTest):
+    def test_key_information_and_about(self):
+        s = self.session().start()
+        s.menu("Key Information")
+        box = s.wait_window("^Tavik Keys$")
+        s.save_shot("gui_key_information.png")
+        s.key("Return", window=box)
+        s.wait_gone("^Tavik Keys$")
+        self.assertIsNone(s.find_window("^Tavik Keys$"))
+        s.menu("About Tavik")
+        about = s.wait_window(r"^About Tavik\.\.\.$")
+        s.save_shot("gui_about.png")
+        s.key("Escape", window=about)  # only the close box ends it
+        time.sleep(0.5)
+        self.assertIsNotNone(s.find_window(r"^About Tavik\.\.\.$"))
+
+    def test_state_commands(self):
+        s = self.session()
+        stripes_cartridge(os.path.join(s.folder, "stripes.nes"))
+        with open(os.path.join(s.folder, "bad.sav"), "wb") as f:
+            f.write(b"not a state")
+        with open(s.ini, "w") as f:
+            f.write(f"[Paths]\nRomPath={s.folder}\nSavePath={s.folder}\n")
+        s.start()
+        state = os.path.join(s.folder, "state.sav")
+        # Without a cartridge the choice is ignored.
+        s.menu("Save Savestate")
+        s.choose("Save Savestate", "state")
+        self.assertFalse(os.path.exists(state))
+        s.menu("Load ROM")
+        s.choose("Load ROM", "stripes.nes")
+        time.sleep(0.5)
+        # The default extension is added to a bare name.
+        s.menu("Save Savestate")
+        s.choose("Save Savestate", "state")
+        time.sleep(0.3)
+        self.assertGreater(os.path.getsize(state), 350568)
+        s.menu("Load Savestate")
+        s.choose("Load Savestate", "state.sav")
+        time.sleep(0.3)
+        self.assertNotIn("tavik:", s.output())
+        s.menu("Load Savestate")
+        s.choose("Load Savestate", "bad.sav")
+        box = s.wait_window("^Tavik$")
+        self.assertIn(os.path.join(s.folder, "bad.sav") + ": ", s.output())
+        s.key("Return", window=box)
+        time.sleep(1.2)
+        self.assertRegex(s.title(), r"^Tavik - FPS: ")
+
+
+if __name__ == "__main__":
+    if not TAVIK or not os.path.isfile(TAVIK):
+        sys.exit("set TAVIK to the program to test")
+    unittest.main()

@@ -1,0 +1,120 @@
+// The settings file layer: what reads give back and what a write keeps.
+#include "shell/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/tavik-profile-XXXXXX";
+    int fd = mkstemp(name);
+    close(fd);
+    path_ = name;
+  }
+  void TearDown() override { remove(path_.c_str()); }
+
+  void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  std::string Read() {
+    std::ifstream file(path_, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  std::string String(const char* section, const char* key, const char* fallback = "none") {
+    char text[260];
+    ReadProfileString(section, key, fallback, text, sizeof text, path_.c_str());
+    return text;
+  }
+
+  std::string path_;
+};
+
+TEST_F(ProfileTest, ReadsIntegersAsTheLeadingNumber) {
+  Write(
+      "[RenderSystem]\n"
+      "A=640\n"
+      "B = 640x480 \n"
+      "C=abc\n"
+      "D=\n"
+      "E=-12\n"
+      "F=  7\r\n");
+  const struct {
+    const char* key;
+    int expected;
+  } cases[] = {{"A", 640}, {"B", 640}, {"C", 0}, {"D", 99}, {"E", -12}, {"F", 7}, {"G", 99}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadProfileInt("RenderSystem", c.key, 99, path_.c_str()), c.expected) << c.key;
+}
+
+TEST_F(ProfileTest, NamesMatchWithoutCaseAndOnlyInTheirSection) {
+  Write(
+      "; RomPath=Commented\n"
+      "[other]\n"
+      "RomPath=Wrong\n"
+      "[ PATHS ]\n"
+      "  rompath = My Games \n"
+      "SavePath=\"quoted\"\n"
+      "Long=" +
+      std::string(300, 'x') + "\n");
+  EXPECT_EQ(String("Paths", "RomPath"), "My Games");
+  EXPECT_EQ(String("Paths", "SavePath"), "quoted");
+  EXPECT_EQ(String("Paths", "Long"), std::string(259, 'x'));
+  EXPECT_EQ(String("Paths", "ScreeniePath", "Screenshots"), "Screenshots");
+  EXPECT_EQ(String("Emulation", "RomPath"), "none");
+}
+
+TEST_F(ProfileTest, MissingFileGivesDefaultsAndAWriteCreatesIt) {
+  remove(path_.c_str());
+  EXPECT_EQ(ReadProfileInt("Emulation", "MuteSound", 3, path_.c_str()), 3);
+  EXPECT_EQ(String("Paths", "RomPath", "ROMs"), "ROMs");
+  ASSERT_EQ(WriteProfileString("Paths", "RomPath", "ROMs", path_.c_str()), 0);
+  ASSERT_EQ(WriteProfileString("Paths", "SavePath", "Saves", path_.c_str()), 0);
+  ASSERT_EQ(WriteProfileString("Emulation", "MuteSound", "0", path_.c_str()), 0);
+  EXPECT_EQ(Read(), "[Paths]\nRomPath=ROMs\nSavePath=Saves\n[Emulation]\nMuteSound=0\n");
+}
+
+TEST_F(ProfileTest, WriteReplacesOneKeyAndKeepsEveryOtherLine) {
+  Write(
+      "; settings\r\n"
+      "[paths]\r\n"
+      "rompath = Old\r\n"
+      "Extra=1\r\n"
+      "\r\n"
+      "# next\r\n"
+      "[Emulation]\r\n"
+      "MuteSound=1");
+  ASSERT_EQ(WriteProfileString("Paths", "RomPath", "New", path_.c_str()), 0);
+  ASSERT_EQ(WriteProfileString("Paths", "SavePath", "Saves", path_.c_str()), 0);
+  ASSERT_EQ(WriteProfileString("Emulation", "MuteSound", "0", path_.c_str()), 0);
+  EXPECT_EQ(Read(),
+            "; settings\r\n"
+            "[paths]\r\n"
+            "RomPath=New\r\n"
+            "Extra=1\r\n"
+            "SavePath=Saves\r\n"
+            "\r\n"
+            "# next\r\n"
+            "[Emulation]\r\n"
+            "MuteSound=0\r\n");
+}
+
+TEST_F(ProfileTest, FailedWriteLeavesTheFileAsItWas) {
+  EXPECT_EQ(WriteProfileString("Paths", "RomPath", "x", "/nonexistent-folder/tavik.ini"), -1);
+  Write("[Paths]\nRomPath=Old\n");
+  std::string folder = path_ + ".new";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);  // the temporary file cannot be created
+  EXPECT_EQ(WriteProfileString("Paths", "RomPath", "New", path_.c_str()), -1);
+  rmdir(folder.c_str());
+  EXPECT_EQ(Read(), "[Paths]\nRomPath=Old\n");
+}
+
+}  // namespace
