@@ -5,7 +5,8 @@
 # the scanlines darken every other row of the window (the difference between
 # vertical neighbours grows, the picture gets darker), the sharpen pair makes
 # edges steeper both ways at about the same brightness. A fragment shader that
-# does not compile gives one message with the driver's log, and after it the
+# does not compile, an empty one and a missing one each give one message with
+# the reason (the driver's log for the first two), and after it the
 # fixed-function picture.
 # Usage: shaders.sh TAVIK_BINARY ROMS_FOLDER RESOURCES_FOLDER [SHOTS_FOLDER]
 set -u
@@ -70,56 +71,71 @@ done
 awk -v a="$h_mean" -v b="$mean" 'BEGIN { exit !(a > b * 0.9 && a < b * 1.1) }' ||
   fail "sharpen: the brightness moved ($h_mean against $mean)"
 
-# A shader that does not compile: the message, then the plain picture.
-broken="$work/broken"
-settings "$broken" 1 "$broken/broken.frag" "$resources/shaders/scanlines.vert"
-printf 'void main() { gl_FragColor = vec4(1.0) }\n' >"$broken/broken.frag"
-cp "$tavik" "$broken/tavik"
-(cd "$resources" && exec "$broken/tavik" "$rom") >"$broken/log" 2>&1 &
-tavik_pid=$!
-alert=""
-for _ in $(seq 100); do
-  if grep -q "does not compile" "$broken/log"; then
-    for window in $(xdotool search --onlyvisible --name '^Tavik$' 2>/dev/null); do
-      xwininfo -id "$window" -children | grep -q '^ *0 children' && alert=$window
-    done
-    [ -n "$alert" ] && break
+# A failed shader: one message with the reason, then the plain picture.
+# expect_fallback NAME FRAGMENT_SOURCE_OR_- EXPECTED_TEXT ("-" leaves no file).
+expect_fallback() {
+  local name=$1 source=$2 expected=$3 folder="$work/$1" alert="" window changed
+  settings "$folder" 1 "$folder/$name.frag" "$resources/shaders/scanlines.vert"
+  [ "$source" = "-" ] || printf '%s' "$source" >"$folder/$name.frag"
+  cp "$tavik" "$folder/tavik"
+  (cd "$resources" && exec "$folder/tavik" "$rom") >"$folder/log" 2>&1 &
+  tavik_pid=$!
+  for _ in $(seq 100); do
+    if grep -q "without shaders" "$folder/log"; then
+      # The message box is the window named Tavik without a child window.
+      for window in $(xdotool search --onlyvisible --name '^Tavik$' 2>/dev/null); do
+        xwininfo -id "$window" -children | grep -q '^ *0 children' && alert=$window
+      done
+      [ -n "$alert" ] && break
+    fi
+    sleep 0.1
+  done
+  if [ -z "$alert" ]; then
+    fail "$name: no message; the program said: $(cat "$folder/log")"
+    stop_tavik
+    return
   fi
-  sleep 0.1
-done
-if [ -z "$alert" ]; then
-  fail "no message for the broken shader; the program said: $(cat "$broken/log")"
-else
   sleep 0.5
-  import -window "$alert" "$broken/message.png"
-  echo "message: $(tr '\n' ' ' <"$broken/log")"
-  grep -q "broken.frag\" does not compile" "$broken/log" || fail "the message names no file"
-  grep -qi "error" "$broken/log" || fail "the message holds no log from the driver"
+  import -window "$alert" "$folder/message.png"
+  local said
+  said=$(tr '\n' ' ' <"$folder/log")
+  echo "$name: $said"
+  grep -q "$expected" <<<"$said" || fail "$name: the message does not say '$expected'"
   xdotool windowfocus --sync "$alert" key Return
+  main_window=""
   for _ in $(seq 50); do
     main_window=$(xdotool search --name '^Tavik - FPS' 2>/dev/null | head -1)
     [ -n "$main_window" ] && break
     sleep 0.1
   done
   if [ -z "$main_window" ]; then
-    fail "the cartridge did not start after the message"
+    fail "$name: the cartridge did not start after the message"
   else
-    sleep 3
-    capture_picture "$broken/picture.png"
-    changed=$(changed_fraction "$work/fixed/picture.png" "$broken/picture.png")
-    echo "after the message: $changed of the pixels differ from the fixed-function picture"
-    is_above 0.01 "$changed" || fail "after the message the picture is not the plain one"
+    sleep 2
+    capture_picture "$folder/picture.png"
+    changed=$(changed_fraction "$work/fixed/picture.png" "$folder/picture.png")
+    echo "$name: afterwards $changed of the pixels differ from the fixed-function picture"
+    is_above 0.01 "$changed" || fail "$name: after the message the picture is not the plain one"
   fi
-fi
-stop_tavik
+  stop_tavik
+}
+
+# The driver's own log follows the file name.
+expect_fallback broken $'void main() { gl_FragColor = vec4(1.0) }\n' \
+  'broken.frag" does not compile:.*error'
+# A file of 0 bytes is read as an empty source, which the driver refuses.
+expect_fallback empty "" 'empty.frag" does not compile'
+expect_fallback missing - 'Cannot read the fragment shader ".*missing.frag"'
 
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
   cp "$work/fixed/picture.png" "$shots/shader-none.png"
   cp "$work/scanlines/picture.png" "$shots/shader-scanlines.png"
   cp "$work/sharpen/picture.png" "$shots/shader-sharpen.png"
-  cp "$broken/message.png" "$shots/shader-broken-message.png" 2>/dev/null
-  cp "$broken/picture.png" "$shots/shader-broken-picture.png" 2>/dev/null
+  for name in broken empty missing; do
+    cp "$work/$name/message.png" "$shots/shader-$name-message.png" 2>/dev/null
+    cp "$work/$name/picture.png" "$shots/shader-$name-picture.png" 2>/dev/null
+  done
 fi
 
 [ "$failures" -eq 0 ] && echo "PASS"
