@@ -93,6 +93,13 @@ TEST(PpuRegisters, ScrollAndAddressLatches) {
   const std::vector<Case> cases = {
       {"scroll X", 0x7FFF, {{0x2005, 0x7D}}, 0x7FEF, 0, 5, 1},
       {"scroll X then Y", 0x0C00, {{0x2005, 0x7D}, {0x2005, 0x5E}}, 0x6D6F, 0, 5, 0},
+      {"scroll zero keeps only the nametable bits",
+       0x7FFF,
+       {{0x2005, 0}, {0x2005, 0}},
+       0x0C00,
+       0,
+       0,
+       0},
       {"address", 0x7FFF, {{0x2006, 0xFF}, {0x2006, 0x12}}, 0x3F12, 0x3F12, 0, 0},
       {"first address byte only", 0x00AB, {{0x2006, 0x21}}, 0x21AB, 0, 0, 1},
       {"scroll then address", 0, {{0x2005, 0x0B}, {0x2006, 0x23}}, 0x0023, 0x0023, 3, 0},
