@@ -354,6 +354,54 @@ TEST_F(Apu, MixQueuesOneFrameUnlessMuted) {
   EXPECT_EQ(queue_calls, 1);
 }
 
+// Little-endian fields of a WAV file read back from disk.
+uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; i--) v = v << 8 | b[at + i];
+  return v;
+}
+
+TEST(ApuRunner, AudioOptionWritesEveryFramesSamples) {
+  // A program that starts a halted pulse tone at period 253 and spins.
+  TestCartridge cart = MakeTaggedCartridge(0, 2, 1);
+  const uint8_t program[] = {0xA9, 0x01, 0x8D, 0x15, 0x40, 0xA9, 0xBF, 0x8D, 0x00, 0x40, 0xA9, 0xFD,
+                             0x8D, 0x02, 0x40, 0xA9, 0x00, 0x8D, 0x03, 0x40, 0x4C, 0x14, 0x80};
+  std::copy(std::begin(program), std::end(program), cart.prg.begin());
+  const std::string rom = WriteTempFile("tone.nes", InesImage(cart));
+  const std::string wav = rom + ".wav";
+  const std::string command =
+      std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' --frames 10 --audio '" + wav + "'";
+  ASSERT_EQ(system(command.c_str()), 0);
+
+  std::vector<uint8_t> bytes;
+  FILE* f = fopen(wav.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
+  fclose(f);
+  ASSERT_GT(bytes.size(), 12u);
+  ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+  std::vector<int16_t> samples;
+  bool format_seen = false;
+  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + Le(bytes, at + 4, 4)) {
+    const std::string id(bytes.begin() + at, bytes.begin() + at + 4);
+    if (id == "fmt ") {
+      format_seen = true;
+      EXPECT_EQ(Le(bytes, at + 8, 2), 1u);       // PCM
+      EXPECT_EQ(Le(bytes, at + 10, 2), 1u);      // mono
+      EXPECT_EQ(Le(bytes, at + 12, 4), 44100u);  // rate
+      EXPECT_EQ(Le(bytes, at + 22, 2), 16u);     // bits
+    } else if (id == "data") {
+      for (size_t i = at + 8; i + 1 < at + 8 + Le(bytes, at + 4, 4); i += 2)
+        samples.push_back(int16_t(Le(bytes, i, 2)));
+    }
+  }
+  EXPECT_TRUE(format_seen);
+  ASSERT_EQ(samples.size(), size_t(10 * kSamplesPerFrame));
+  // Full volume on duty 2: (17 x 15) >> 1 = 127 in the channel, x 32 in the mix.
+  EXPECT_EQ(*std::max_element(samples.end() - kSamplesPerFrame, samples.end()), 127 * 32);
+  EXPECT_EQ(*std::min_element(samples.begin(), samples.end()), 0);
+}
+
 // The shared sound test cartridges through the headless runner. The others
 // expect length counters clocked twice a frame at exact cycles, $4015 showing
 // live counters and a DMC status bit, or $4017 acknowledging the frame
