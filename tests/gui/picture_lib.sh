@@ -51,6 +51,22 @@ capture_picture() {
   [ -n "$child" ] && import -window "$child" "$1"
 }
 
+# Captures until two in a row, half a second apart, agree: a still picture
+# however slowly the machine runs.
+capture_still() {
+  local last="$work/last.png" changed
+  capture_picture "$last" || return 1
+  for _ in $(seq 20); do
+    sleep 0.5
+    capture_picture "$1" || return 1
+    changed=$(changed_fraction "$last" "$1")
+    is_above 0.001 "$changed" && return 0
+    cp "$1" "$last"
+  done
+  echo "the picture does not stand still"
+  return 1
+}
+
 # The share of pixels that differ by more than 2 % between two captures.
 changed_fraction() {
   local count
@@ -61,10 +77,12 @@ changed_fraction() {
 # "warm lit red blue": the shares of warm pixels (red over twice the blue) and
 # of lit ones, the mean red and blue. The lights' blue and magenta never give
 # a warm pixel on the plain white sheet; the logo's gold does under any light.
+# The shares are counted on every fourth pixel each way, which is as telling
+# and much quicker.
 scene_colours() {
   local warm lit means
-  warm=$(convert "$1" -fx '(r > 0.15 && r > 2 * b) ? 1 : 0' -format '%[fx:mean]' info:)
-  lit=$(convert "$1" -fx 'max(r, max(g, b)) > 0.2 ? 1 : 0' -format '%[fx:mean]' info:)
+  warm=$(convert "$1" -sample 25% -fx '(r > 0.15 && r > 2 * b) ? 1 : 0' -format '%[fx:mean]' info:)
+  lit=$(convert "$1" -sample 25% -fx 'max(r, max(g, b)) > 0.2 ? 1 : 0' -format '%[fx:mean]' info:)
   means=$(convert "$1" -format '%[fx:mean.r] %[fx:mean.b]' info:)
   echo "$warm $lit $means"
 }

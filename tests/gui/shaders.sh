@@ -38,9 +38,11 @@ settings() {
 capture_running() {
   local folder=$1
   start_tavik "$folder" "$resources" "$rom" || return 1
-  sleep 3
-  capture_picture "$folder/picture.png"
+  sleep 1
+  capture_still "$folder/picture.png"
+  local result=$?
   stop_tavik
+  return $result
 }
 
 settings "$work/fixed" 0 "" ""
@@ -111,8 +113,7 @@ expect_fallback() {
   if [ -z "$main_window" ]; then
     fail "$name: the cartridge did not start after the message"
   else
-    sleep 2
-    capture_picture "$folder/picture.png"
+    capture_still "$folder/picture.png" || fail "$name: no still picture"
     changed=$(changed_fraction "$work/fixed/picture.png" "$folder/picture.png")
     echo "$name: afterwards $changed of the pixels differ from the fixed-function picture"
     is_above 0.01 "$changed" || fail "$name: after the message the picture is not the plain one"
