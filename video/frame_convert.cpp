@@ -17,15 +17,14 @@ namespace {
 
 constexpr int kPixels = kFrameWidth * kFrameHeight;
 
-// Red in byte 0, green in byte 1, blue in byte 2, byte 3 zero.
-uint32_t Rgb888[65536];
+// Red, green, blue and a zero byte.
+uint8_t Rgb888[65536][4];
 
 void BuildRgb888() {
   for (uint32_t c = 0; c < 65536; c++) {
-    uint32_t red = ((c >> 11) * 255 + 15) / 31;
-    uint32_t green = (((c >> 5) & 0x3F) * 255 + 31) / 63;
-    uint32_t blue = ((c & 0x1F) * 255 + 15) / 31;
-    Rgb888[c] = red | green << 8 | blue << 16;
+    Rgb888[c][0] = ((c >> 11) * 255 + 15) / 31;
+    Rgb888[c][1] = (((c >> 5) & 0x3F) * 255 + 31) / 63;
+    Rgb888[c][2] = ((c & 0x1F) * 255 + 15) / 31;
   }
 }
 
@@ -36,8 +35,8 @@ void ConvertPixels(int first) {
   uint8_t* out = TextureBuffer + first * 3;
 #pragma GCC unroll 8
   for (int i = first; i < kPixels - 1; i++, out += 3)
-    memcpy(out, &Rgb888[Console.FrameBuffer[i]], 4);
-  memcpy(out, &Rgb888[Console.FrameBuffer[kPixels - 1]], 3);
+    memcpy(out, Rgb888[Console.FrameBuffer[i]], 4);
+  memcpy(out, Rgb888[Console.FrameBuffer[kPixels - 1]], 3);
 }
 
 #ifdef TAVIK_X86
