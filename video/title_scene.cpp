@@ -97,8 +97,6 @@ int LoadLogoTexture(const char* file_name) {
 
   std::vector<uint8_t> picture = BottomUpRgba(image);
   std::vector<uint8_t> scaled(static_cast<size_t>(width) * height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (gluScaleImage(GL_RGBA, image.w(), image.h(), GL_UNSIGNED_BYTE, picture.data(), width, height,
                     GL_UNSIGNED_BYTE, scaled.data()) != 0)
     return 0;
