@@ -162,6 +162,29 @@ TEST(Background, ScrollsAndWraps) {
   }
 }
 
+// A board that switches the left pattern table to the right table's pages
+// when it sees tile 110 fetched, as the fetch-latch boards do.
+void SwitchOnTile110(uint16_t position) {
+  if (position != 110 * 16 + 2 * 3) return;
+  for (int i = 0; i < 4; i++) PPUBANK[i] = Console.PPURAM + (4 + i) * 0x400;
+  UpdatePatternCache();
+}
+
+TEST(Background, FetchSlotBankSwitchReachesTheFollowingTiles) {
+  Load();
+  FillBackgroundMemory();
+  for (int m = 0; m < 32; m++) NametableByte(0, 5 * 32 + m) = 100 + m;
+  MapperSlots.PatternFetchSlot = SwitchOnTile110;
+  Console.PPUMASK = 0x0A;
+  Console.vram_addr = 0x20A0;  // row 5, fine Y 2 before the step
+  Console.temp_addr = 0;
+  Draw(30);
+  for (int x = 0; x < 256; x++) {
+    int table = x < 88 ? 0 : 1;  // column 10 itself was drawn before its fetch
+    ASSERT_EQ(Console.BgPixelLine[x], PatternValue(table, 100 + x / 8, 3, x % 8)) << "x " << x;
+  }
+}
+
 TEST(Background, OffGivesBlackAndLeavesThePosition) {
   Load();
   FillBackgroundMemory();
