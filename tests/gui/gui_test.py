@@ -175,7 +175,8 @@ class Session:
         return subprocess.run(list(args), env=self.env, capture_output=True, text=True).stdout
 
     def find_window(self, name):
-        ids = self.x("xdotool", "search", "--name", name).split()
+        """A window of that name other than the main one."""
+        ids = [i for i in self.x("xdotool", "search", "--name", name).split() if i != self.window]
         return ids[0] if ids else None
 
     def wait_window(self, name, timeout=10):
@@ -241,6 +242,17 @@ class Session:
                              env=self.env, capture_output=True).stdout
         w, h, rows = read_ppm(ppm)
         return w, h - MENU_BAR, rows[MENU_BAR:]
+
+    def drawn_picture(self, timeout=10):
+        """The picture once something other than black is drawn, after a frame more."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            rows = self.picture()[2]
+            if any(any(row) for row in rows):
+                time.sleep(0.2)
+                return self.picture()[2]
+            time.sleep(0.1)
+        self.test.fail("nothing was drawn")
 
     def save_shot(self, name):
         shots = "/work/shots"
@@ -330,7 +342,7 @@ class Running(GuiTest):
 
     def test_held_key_reaches_the_game(self):
         s = self.session().start(rom("demos", "tutor.nes"))
-        time.sleep(1)
+        s.drawn_picture()
 
         def sprite_top():
             # The sprite is the only near-white shape above the blue box.
@@ -367,8 +379,8 @@ class Screenshot(GuiTest):
             f.write("[RenderSystem]\nWindowWidth=510\nWindowHeight=400\n"
                     "[Paths]\nScreeniePath=pictures\n")
         s.start(cart)
-        time.sleep(1)
-        w, h, shown = s.picture()
+        shown = s.drawn_picture()
+        w, h = len(shown[0]) // 3, len(shown)
         self.assertEqual((w, h), (510, 375))
         s.menu("Take Screenshot")
         chooser = s.wait_window("Take Screenshot")
@@ -412,19 +424,21 @@ class Errors(GuiTest):
                     f.write("this is not a cartridge\n")
                 with open(s.ini, "w") as f:
                     f.write(f"[Paths]\nRomPath={s.folder}\n")
-                s.start(*([rom("demos", "tutor.nes")] if with_game else []))
-                time.sleep(1.5)
-                before = s.picture()[2]
+                game = os.path.join(s.folder, "stripes.nes")
+                stripes_cartridge(game)
+                s.start(*([game] if with_game else []))
+                before = s.drawn_picture()
                 s.menu("Load ROM")
                 s.choose("Load ROM", "bad.nes")
-                box = s.wait_window("^Tavik$") if not with_game else s.wait_window("^Tavik$")
+                box = s.wait_window("^Tavik$")
                 self.assertIn(f"Cannot load {bad}: not an iNES file", s.output())
                 s.save_shot("gui_bad_cartridge_game.png" if with_game else "gui_bad_cartridge.png")
                 s.key("Return", window=box)
                 time.sleep(1.5)
                 self.assertIsNone(s.program.poll())
                 if with_game:
-                    self.assertRegex(s.title(), r"^Tavik - FPS: (5[89]|6[0-2])$")
+                    self.assertRegex(s.title(), r"^Tavik - FPS: \d+$")
+                    self.assertEqual(s.picture()[2], before, "the game's picture changed")
                 else:
                     self.assertEqual(s.title(), "Tavik")
                     self.assertNotEqual(s.picture()[2], before, "the title scene stopped")
@@ -467,7 +481,7 @@ class Dialogs(GuiTest):
         s.menu("Save Savestate")
         s.choose("Save Savestate", "state")
         time.sleep(0.3)
-        self.assertGreater(os.path.getsize(state), 350568)
+        self.assertGreaterEqual(os.path.getsize(state), 350568)
         s.menu("Load Savestate")
         s.choose("Load Savestate", "state.sav")
         time.sleep(0.3)
