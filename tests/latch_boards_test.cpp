@@ -21,38 +21,40 @@ struct BoardCase {
   int mapper, prg16, chr8;
   uint8_t flags6;
   std::vector<Write> writes;
-  int prg[4];  // 8 KiB piece seen at $8000, $A000, $C000, $E000
-  int chr[8];  // 1 KiB piece of each pattern page, -1 for the PPU's own RAM
-  int mirror;  // -1: not checked
+  int prg[4];            // 8 KiB piece seen at $8000, $A000, $C000, $E000
+  std::vector<int> chr;  // 1 KiB piece of each pattern page
+  int mirror;            // -1: not checked
 };
 
-#define CHR8(n)                                                                            \
-  {                                                                                        \
-    8 * (n), 8 * (n) + 1, 8 * (n) + 2, 8 * (n) + 3, 8 * (n) + 4, 8 * (n) + 5, 8 * (n) + 6, \
-        8 * (n) + 7                                                                        \
-  }
-#define NO_CHR \
-  { -1, -1, -1, -1, -1, -1, -1, -1 }
+// The eight pages of 8 KiB character bank n.
+std::vector<int> Chr8Pages(int n) {
+  std::vector<int> pages;
+  for (int i = 0; i < 8; i++) pages.push_back(8 * n + i);
+  return pages;
+}
+// Pattern pages left on the PPU's own RAM.
+const std::vector<int> kRamPages = {kRamPage,     kRamPage + 1, kRamPage + 2, kRamPage + 3,
+                                    kRamPage + 4, kRamPage + 5, kRamPage + 6, kRamPage + 7};
 
 TEST(LatchBoards, Layouts) {
   const std::vector<BoardCase> cases = {
-      {"0: 32 KiB", 0, 2, 1, 0, {}, {0, 1, 2, 3}, CHR8(0), 0},
-      {"0: 16 KiB twice", 0, 1, 1, 1, {}, {0, 1, 0, 1}, CHR8(0), 1},
-      {"2: power-on", 2, 8, 1, 0, {}, {0, 1, 14, 15}, NO_CHR, -1},
-      {"2: 9 wraps to bank 1", 2, 8, 0, 0, {{0x8000, 9}}, {2, 3, 14, 15}, NO_CHR, -1},
-      {"2: all 8 bits", 2, 8, 0, 0, {{0xFFFF, 0xFF}}, {14, 15, 14, 15}, NO_CHR, -1},
-      {"3: 3 selects bank 1 of 2", 3, 2, 2, 0, {{0x8000, 3}}, {0, 1, 2, 3}, CHR8(1), -1},
-      {"3: 16 KiB", 3, 1, 4, 0, {{0xC123, 2}}, {0, 1, 0, 1}, CHR8(2), -1},
-      {"3: CHR RAM untouched", 3, 2, 0, 0, {{0x8000, 1}}, {0, 1, 2, 3}, NO_CHR, -1},
-      {"7: $10 page B", 7, 8, 0, 0, {{0x8000, 0x10}}, {0, 1, 2, 3}, NO_CHR, 2},
-      {"7: bank 3 page A", 7, 8, 0, 1, {{0x8000, 0x03}}, {12, 13, 14, 15}, NO_CHR, 3},
-      {"7: wraps", 7, 4, 0, 0, {{0x8000, 0x07}}, {4, 5, 6, 7}, NO_CHR, 3},
-      {"8: banks", 8, 8, 4, 0, {{0x8000, (3 << 3) | 2}}, {6, 7, 2, 3}, CHR8(2), -1},
-      {"11: power-on vertical", 11, 4, 2, 0, {}, {0, 1, 2, 3}, CHR8(0), 1},
-      {"11: banks", 11, 4, 4, 0, {{0x8000, 0x31}}, {4, 5, 6, 7}, CHR8(3), -1},
-      {"11: CHR wraps", 11, 2, 2, 0, {{0x8000, 0x71}}, {0, 1, 2, 3}, CHR8(1), -1},
-      {"34: power-on", 34, 4, 2, 0, {}, {0, 1, 6, 7}, CHR8(0), -1},
-      {"34: latch", 34, 4, 2, 0, {{0x8000, 1}}, {4, 5, 6, 7}, CHR8(0), -1},
+      {"0: 32 KiB", 0, 2, 1, 0, {}, {0, 1, 2, 3}, Chr8Pages(0), 0},
+      {"0: 16 KiB twice", 0, 1, 1, 1, {}, {0, 1, 0, 1}, Chr8Pages(0), 1},
+      {"2: power-on", 2, 8, 1, 0, {}, {0, 1, 14, 15}, kRamPages, -1},
+      {"2: 9 wraps to bank 1", 2, 8, 0, 0, {{0x8000, 9}}, {2, 3, 14, 15}, kRamPages, -1},
+      {"2: all 8 bits", 2, 8, 0, 0, {{0xFFFF, 0xFF}}, {14, 15, 14, 15}, kRamPages, -1},
+      {"3: 3 selects bank 1 of 2", 3, 2, 2, 0, {{0x8000, 3}}, {0, 1, 2, 3}, Chr8Pages(1), -1},
+      {"3: 16 KiB", 3, 1, 4, 0, {{0xC123, 2}}, {0, 1, 0, 1}, Chr8Pages(2), -1},
+      {"3: CHR RAM untouched", 3, 2, 0, 0, {{0x8000, 1}}, {0, 1, 2, 3}, kRamPages, -1},
+      {"7: $10 page B", 7, 8, 0, 0, {{0x8000, 0x10}}, {0, 1, 2, 3}, kRamPages, 2},
+      {"7: bank 3 page A", 7, 8, 0, 1, {{0x8000, 0x03}}, {12, 13, 14, 15}, kRamPages, 3},
+      {"7: wraps", 7, 4, 0, 0, {{0x8000, 0x07}}, {4, 5, 6, 7}, kRamPages, 3},
+      {"8: banks", 8, 8, 4, 0, {{0x8000, (3 << 3) | 2}}, {6, 7, 2, 3}, Chr8Pages(2), -1},
+      {"11: power-on vertical", 11, 4, 2, 0, {}, {0, 1, 2, 3}, Chr8Pages(0), 1},
+      {"11: banks", 11, 4, 4, 0, {{0x8000, 0x31}}, {4, 5, 6, 7}, Chr8Pages(3), -1},
+      {"11: CHR wraps", 11, 2, 2, 0, {{0x8000, 0x71}}, {0, 1, 2, 3}, Chr8Pages(1), -1},
+      {"34: power-on", 34, 4, 2, 0, {}, {0, 1, 6, 7}, Chr8Pages(0), -1},
+      {"34: latch", 34, 4, 2, 0, {{0x8000, 1}}, {4, 5, 6, 7}, Chr8Pages(0), -1},
       {"34: $7FFD-$7FFF",
        34,
        4,
@@ -69,7 +71,7 @@ TEST(LatchBoards, Layouts) {
        2,
        {{0x7FFD, 1}, {0x7FFE, 2}},
        {0, 1, 6, 7},
-       CHR8(0),
+       Chr8Pages(0),
        -1},
   };
   for (const BoardCase& c : cases) {
@@ -77,8 +79,10 @@ TEST(LatchBoards, Layouts) {
         << c.what;
     for (const Write& w : c.writes) WriteCpu(w.address, w.value);
     EXPECT_EQ(PrgWindows(), std::vector<int>(c.prg, c.prg + 4)) << c.what;
-    EXPECT_EQ(ChrPages(), std::vector<int>(c.chr, c.chr + 8)) << c.what;
-    if (c.mirror >= 0) EXPECT_EQ(Console.mirror_mode, c.mirror) << c.what;
+    EXPECT_EQ(ChrPages(), c.chr) << c.what;
+    if (c.mirror >= 0) {
+      EXPECT_EQ(Console.mirror_mode, c.mirror) << c.what;
+    }
   }
 }
 
