@@ -25,8 +25,8 @@ constexpr uint64_t kEveryByte = 0x0101010101010101;
 // so the first and last tiles show only their pixels that fall on the line.
 uint8_t BgIndexLine[8 + 256 + 8];
 
-// One byte per sprite pixel of the line; the spare bytes take a sprite at
-// X = 255 without a bounds test.
+// One byte per sprite pixel of the line, all zero between sprite passes; the
+// spare bytes take a sprite at X = 255 without a bounds test.
 uint8_t SpriteLine[256 + 8];
 
 // Where the tiles of the line's pattern row come from on one nametable page.
@@ -51,7 +51,7 @@ inline uint64_t GroupBytes(const TileRow& row, int m) {
 
 // Stores the 8 palette indices of tile number tile at dest. The fetch
 // position is the tile row's cache offset / 4.
-inline void GatherTile(const uint8_t* patterns, int tile, uint64_t group, uint8_t* dest) {
+inline void GatherTile(const uint8_t* patterns, size_t tile, uint64_t group, uint8_t* dest) {
   const uint8_t* source = patterns + tile * kTileBytes;
   uint64_t pixels;
   memcpy(&pixels, source, 8);
@@ -196,16 +196,12 @@ const LineSprites& SpritesByLine() {
   return l;
 }
 
-// Pixels of SpriteLine a sprite pass has written: first to end - 1.
-struct Span {
-  int first, end;
-};
-
 // Writes the opaque pixels of the line's sprites into SpriteLine, the
-// lowest-numbered last so that it ends up in front.
-Span CollectSprites(int line, const uint8_t* sprites, int count) {
+// lowest-numbered last so that it ends up in front. Returns the 8-pixel
+// chunks of SpriteLine written, as bit (x / 8) for chunk x to x + 7.
+uint64_t CollectSprites(int line, const uint8_t* sprites, int count) {
   int height = Console.sprite_height;
-  Span span = {256, 0};
+  uint64_t chunks = 0;
   for (int i = 0; i < count; i++) {
     const uint8_t* sprite = Console.OAM + sprites[i] * 4;
     uint8_t attributes = sprite[2];
@@ -221,28 +217,26 @@ Span CollectSprites(int line, const uint8_t* sprites, int count) {
     memcpy(&merged, SpriteLine + sprite[3], 8);
     merged = (merged & ~opaque) | ((pixels | tag * kEveryByte) & opaque);
     memcpy(SpriteLine + sprite[3], &merged, 8);
-    if (sprite[3] < span.first) span.first = sprite[3];
-    if (sprite[3] + 8 > span.end) span.end = sprite[3] + 8;
+    chunks |= 1ull << (sprite[3] >> 3) | 1ull << ((sprite[3] + 7) >> 3);
   }
-  return span;
+  return chunks;
 }
 
+// Composes the written chunks of the line's 32 and zeroes every written one.
 // With the background off its pixels count as transparent.
-void ComposeSprites(uint16_t* out, Span span) {
+void ComposeSprites(uint16_t* out, uint64_t chunks) {
   bool background = Console.PPUMASK & 0x08;
   const uint16_t* colours = Console.PaletteColours + 16;
-  int end = span.end < 256 ? span.end : 256;
-  // Aligned chunks stop at pixel 255; outside the span all bytes are 0.
-  for (int i = span.first & ~7; i < end; i += 8) {
-    uint64_t chunk;
-    memcpy(&chunk, SpriteLine + i, 8);
-    if (!chunk) continue;
+  for (uint64_t rest = chunks & 0xFFFFFFFF; rest; rest &= rest - 1) {
+    int i = __builtin_ctzll(rest) * 8;
     for (int k = i; k < i + 8; k++) {
       uint8_t b = SpriteLine[k];
       if (!b) continue;
       if (!(b & kBehind) || !background || !Console.BgPixelLine[k]) out[k] = colours[b & 0xF];
     }
   }
+  for (uint64_t rest = chunks; rest; rest &= rest - 1)
+    memset(SpriteLine + __builtin_ctzll(rest) * 8, 0, 8);
 }
 
 void DrawSprites(uint16_t* out) {
@@ -251,9 +245,7 @@ void DrawSprites(uint16_t* out) {
   int count = l.count[line];
   Console.PPUSTATUS &= ~0x20;
   if (count) {
-    Span span = CollectSprites(line, l.sprites[line], count);
-    ComposeSprites(out, span);
-    memset(SpriteLine + span.first, 0, span.end - span.first);  // all zero between passes
+    ComposeSprites(out, CollectSprites(line, l.sprites[line], count));
   }
   if (!(Console.PPUMASK & 0x04)) memset(out, 0, 8 * sizeof *out);
   if (count >= 8) Console.PPUSTATUS |= 0x20;
