@@ -5,12 +5,12 @@
 # the scanlines darken every other row of the window (the difference between
 # vertical neighbours grows, the picture gets darker), the sharpen pair makes
 # edges steeper both ways at about the same brightness. A fragment shader that
-# does not compile, an empty one and a missing one each give one message with
-# the reason (the driver's log for the first two), and after it the
-# fixed-function picture.
+# does not compile, an empty one, a missing one and a pair that does not link
+# each give one message with the reason (the driver's log but for the missing
+# file), and after it the fixed-function picture.
 # Usage: shaders.sh TAVIK_BINARY ROMS_FOLDER RESOURCES_FOLDER [SHOTS_FOLDER]
 set -u
-tavik=$1 roms=$2 resources=$3 shots=${4:-}
+tavik=$1 roms=$2 resources=$(cd "$3" && pwd) shots=${4:-}
 rom="$roms/mappers/240pee.nes"
 if [ ! -r "$rom" ]; then
   echo "SKIP: shared test cartridges not found under $roms"
@@ -127,13 +127,15 @@ expect_fallback broken $'void main() { gl_FragColor = vec4(1.0) }\n' \
 # A file of 0 bytes is read as an empty source, which the driver refuses.
 expect_fallback empty "" 'empty.frag" does not compile'
 expect_fallback missing - 'Cannot read the fragment shader ".*missing.frag"'
+# The sharpen fragment shader wants varyings the scanlines vertex shader lacks.
+expect_fallback unlinked "$(cat "$resources/shaders/sharpen.frag")" 'do not link:.*error'
 
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
   cp "$work/fixed/picture.png" "$shots/shader-none.png"
   cp "$work/scanlines/picture.png" "$shots/shader-scanlines.png"
   cp "$work/sharpen/picture.png" "$shots/shader-sharpen.png"
-  for name in broken empty missing; do
+  for name in broken empty missing unlinked; do
     cp "$work/$name/message.png" "$shots/shader-$name-message.png" 2>/dev/null
     cp "$work/$name/picture.png" "$shots/shader-$name-picture.png" 2>/dev/null
   done
