@@ -222,6 +222,17 @@ uint64_t CollectSprites(int line, const uint8_t* sprites, int count) {
   return chunks;
 }
 
+// Bit 8k + 7 set for each byte k of the 8 at p that is not 0.
+inline uint64_t SetBytes(const uint8_t* p) {
+  uint64_t v;
+  memcpy(&v, p, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  v = __builtin_bswap64(v);  // byte k at bits 8k to 8k + 7
+#endif
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  return (((v & kLow7) + kLow7) | v) & ~kLow7;
+}
+
 // Composes the written chunks of the line's 32 and zeroes every written one.
 // With the background off its pixels count as transparent.
 void ComposeSprites(uint16_t* out, uint64_t chunks) {
@@ -229,9 +240,9 @@ void ComposeSprites(uint16_t* out, uint64_t chunks) {
   const uint16_t* colours = Console.PaletteColours + 16;
   for (uint64_t rest = chunks & 0xFFFFFFFF; rest; rest &= rest - 1) {
     int i = __builtin_ctzll(rest) * 8;
-    for (int k = i; k < i + 8; k++) {
+    for (uint64_t bytes = SetBytes(SpriteLine + i); bytes; bytes &= bytes - 1) {
+      int k = i + __builtin_ctzll(bytes) / 8;
       uint8_t b = SpriteLine[k];
-      if (!b) continue;
       if (!(b & kBehind) || !background || !Console.BgPixelLine[k]) out[k] = colours[b & 0xF];
     }
   }
