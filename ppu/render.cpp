@@ -222,15 +222,15 @@ uint64_t CollectSprites(int line, const uint8_t* sprites, int count) {
   return chunks;
 }
 
-// Bit 8k + 7 set for each byte k of the 8 at p that is not 0.
+// Bit 8k set for each byte k of the 8 at p that holds a sprite pixel (its
+// pattern value, bits 0-1, is not 0).
 inline uint64_t SetBytes(const uint8_t* p) {
   uint64_t v;
   memcpy(&v, p, 8);
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
   v = __builtin_bswap64(v);  // byte k at bits 8k to 8k + 7
 #endif
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-  return (((v & kLow7) + kLow7) | v) & ~kLow7;
+  return (v | v >> 1) & kEveryByte;
 }
 
 // Composes the written chunks of the line's 32 and zeroes every written one.
