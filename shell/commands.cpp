@@ -27,11 +27,11 @@ const char kKeyInformation[] =
     "A: C \nB: X\nStart = Return key\nSelect = Spacebar\nArrow keys for movement\n";
 
 const char kCredits[] =
-    "Tavik: an NES console emulator for the desktop.\n"
-    "CPU, picture, sound and cartridge boards written anew.\n"
-    "Window, menus and dialogs: FLTK. Sound: SDL.\n"
-    "Pictures: OpenGL and GLU, through Mesa or your driver.\n"
-    "Thanks to everyone who documented the console.";
+    "Tavik: an NES console on your desktop.\n"
+    "CPU, picture, sound and boards: our own.\n"
+    "Window, menus and dialogs: FLTK.\n"
+    "Sound: SDL. Pictures: OpenGL and GLU.\n"
+    "Thanks to all who documented the console.";
 
 const char kStateFilter[] = "NES Savestate (*.sav)";
 
@@ -74,7 +74,7 @@ void AboutCommand() {
   group->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
   group->labelsize(12);
   auto* text = new Fl_Box(8, 108, 276, 67, kCredits);
-  text->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+  text->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
   text->labelsize(11);
   dialog.end();
   dialog.set_modal();

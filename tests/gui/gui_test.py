@@ -120,12 +120,12 @@ def read_ppm(data):
     return w, h, [pixels[y * w * 3:(y + 1) * w * 3] for y in range(h)]
 
 
-def start_xvfb():
+def start_xvfb(*options):
     """An X server on a display nobody uses (a socket or lock may outlive its server)."""
     for number in range(100 + os.getpid() % 400, 1000):
         if any(os.path.exists(p) for p in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock")):
             continue
-        xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", *options],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             if xvfb.poll() is not None:
@@ -141,7 +141,7 @@ def start_xvfb():
 class Session:
     """One X server and one run of the program in a folder of its own."""
 
-    def __init__(self, test, settings=None):
+    def __init__(self, test, settings=None, xvfb_options=()):
         self.test = test
         self.folder = tempfile.mkdtemp(prefix="tavik-gui-")
         self.exe = os.path.join(self.folder, "tavik")
@@ -150,7 +150,7 @@ class Session:
         if settings is not None:
             with open(self.ini, "w") as f:
                 f.write(settings)
-        self.xvfb, display = start_xvfb()
+        self.xvfb, display = start_xvfb(*xvfb_options)
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
                         LIBGL_ALWAYS_SOFTWARE="1")
         self.program = None
@@ -262,8 +262,8 @@ class Session:
 
 
 class GuiTest(unittest.TestCase):
-    def session(self, settings=None):
-        s = Session(self, settings)
+    def session(self, settings=None, **options):
+        s = Session(self, settings, **options)
         self.addCleanup(s.close)
         return s
 
@@ -322,6 +322,16 @@ class Settings(GuiTest):
             "ScreeniePath=Screenshots\n"
             "[Emulation]\n"
             "MuteSound=0\n"))
+
+
+class Startup(GuiTest):
+    def test_without_gl_it_says_so_and_exits_with_status_1(self):
+        s = self.session(xvfb_options=("-extension", "GLX"))
+        result = subprocess.run([s.exe], cwd=s.folder, env=s.env, capture_output=True, text=True,
+                                timeout=20)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("no OpenGL context", result.stderr)
+        self.assertFalse(os.path.exists(s.ini), "settings were written")
 
 
 class Running(GuiTest):
