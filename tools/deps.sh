@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   libfltk1.3-dev libjpeg-dev libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev zlib1g-dev libsndfile1-dev
-  xvfb xdotool x11-utils x11-apps imagemagick sox
+  xvfb xdotool x11-utils x11-apps imagemagick sox python3
 )
 
 missing=()

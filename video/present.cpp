@@ -17,6 +17,7 @@ namespace {
 Fl_Gl_Window* gl_window;
 GLuint frame_texture;
 
+// Double-buffered RGB with 8 bits a channel and a 16-bit or deeper depth buffer.
 const int kContextAttributes[] = {
     GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE,
     8,        GLX_DEPTH_SIZE,   16,           None};
