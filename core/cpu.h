@@ -17,7 +17,9 @@ void ResetCpu(CpuRegisters* regs);
 // Runs whole instructions while the budget is positive; returns the final
 // budget (0 or negative). A budget of 0 or less runs nothing.
 int32_t RunCpu(CpuRegisters* regs, int32_t ticks);
-// kIrq (dropped while I is set) or kNmi; anything else does nothing.
+// kIrq (dropped while I is set) or kNmi; anything else does nothing. Only
+// between slices: from the scheduler or a board's ScanlineSlot or FrameSlot,
+// never from inside a CPU access, whose registers live in RunCpu's locals.
 void InterruptCpu(CpuRegisters* regs, int kind);
 
 // Consulted for every unrecognised opcode; true means handled.
