@@ -64,7 +64,7 @@ int WriteBmpFile(const char* path, const uint8_t* rgb_rows, int width, int heigh
 
 void ScreenshotCommand() {
   std::string path;
-  const FileDialog dialog = {true,  "Take Screenshot", "Picture File (*.bmp)\t*.bmp",
+  const FileDialog dialog = {true,  "Take Screenshot", "Picture File (*.bmp)", "*.bmp",
                              "bmp", ScreeniePath,      "screenshot.bmp"};
   if (!ChooseFile(dialog, &path)) return;
 
