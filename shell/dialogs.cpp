@@ -1,6 +1,5 @@
 #include "shell/dialogs.h"
 
-#include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 #include <sys/stat.h>
