@@ -6,6 +6,8 @@ Environment: TAVIK (the program), TAVIK_ROMS (the shared test cartridges).
 Each test starts its own X server and a copy of the program in a temporary
 folder, so the settings file beside the executable is the test's own.
 """
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -136,6 +138,30 @@ def start_xvfb(*options):
         xvfb.kill()
         xvfb.wait()
     raise RuntimeError("no X server could be started")
+
+
+def close_box(display, window):
+    """What a window manager sends when the user clicks the close box."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    event = ClientMessage(type=33, window=window, format=32)  # 33: ClientMessage
+    event.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+    x11.XCloseDisplay(dpy)
 
 
 class Session:
@@ -280,6 +306,12 @@ class Settings(GuiTest):
         s.key("Escape")
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(self.settings(s), DEFAULT_SETTINGS)
+
+    def test_close_box_writes_the_settings_too(self):
+        s = self.session("[Paths]\nRomPath=Games\n").start()
+        close_box(s.env["DISPLAY"], int(s.window))
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertIn("RomPath=Games\nSavePath=Saves\n", self.settings(s))
 
     def test_exit_menu_leaves_the_file_untouched(self):
         original = "; hand-written\n[paths]\nrompath=Games\n"
