@@ -387,9 +387,9 @@ class Running(GuiTest):
         s.drawn_picture()
 
         def sprite_top():
-            # The sprite is the only near-white shape above the blue box.
+            # The sprite is the only near-white shape in the picture.
             _, _, rows = s.picture()
-            for y, row in enumerate(rows[:320]):
+            for y, row in enumerate(rows):
                 for x in range(0, len(row), 3):
                     if row[x] > 200 and row[x + 1] > 200 and row[x + 2] > 200:
                         return y
