@@ -280,12 +280,6 @@ class Session:
             time.sleep(0.1)
         self.test.fail("nothing was drawn")
 
-    def save_shot(self, name):
-        shots = "/work/shots"
-        if os.path.isdir(shots):
-            subprocess.run(f"xwd -silent -root | convert xwd:- -crop 700x600+0+0 {shots}/{name}",
-                           shell=True, env=self.env)
-
 
 class GuiTest(unittest.TestCase):
     def session(self, settings=None, **options):
@@ -371,7 +365,6 @@ class Running(GuiTest):
         s = self.session().start(rom("demos", "spritecans.nes"))
         time.sleep(5)
         title = s.title()
-        s.save_shot("gui_spritecans.png")
         match = re.fullmatch(r"Tavik - FPS: (\d+)", title)
         self.assertTrue(match, title)
         self.assertTrue(58 <= int(match.group(1)) <= 62, title)
@@ -399,7 +392,6 @@ class Running(GuiTest):
         self.assertIsNotNone(before)
         s.x("xdotool", "keydown", "Up")
         time.sleep(0.7)
-        s.save_shot("gui_tutor_up.png")
         s.x("xdotool", "keyup", "Up")
         after_up = sprite_top()
         s.x("xdotool", "keydown", "Down")
@@ -436,7 +428,6 @@ class Screenshot(GuiTest):
         time.sleep(0.3)
         with open(path, "rb") as f:
             bmp = f.read()
-        shutil.copy(path, "/work/shots/gui_screenshot.bmp") if os.path.isdir("/work/shots") else None
 
         row_bytes = 1532
         self.assertEqual(len(bmp), 54 + row_bytes * h)
@@ -474,7 +465,6 @@ class Errors(GuiTest):
                 s.choose("Load ROM", "bad.nes")
                 box = s.wait_window("^Tavik$")
                 self.assertIn(f"Cannot load {bad}: not an iNES file", s.output())
-                s.save_shot("gui_bad_cartridge_game.png" if with_game else "gui_bad_cartridge.png")
                 s.key("Return", window=box)
                 time.sleep(1.5)
                 self.assertIsNone(s.program.poll())
@@ -492,13 +482,11 @@ class Dialogs(GuiTest):
         s = self.session().start()
         s.menu("Key Information")
         box = s.wait_window("^Tavik Keys$")
-        s.save_shot("gui_key_information.png")
         s.key("Return", window=box)
         s.wait_gone("^Tavik Keys$")
         self.assertIsNone(s.find_window("^Tavik Keys$"))
         s.menu("About Tavik")
         about = s.wait_window(r"^About Tavik\.\.\.$")
-        s.save_shot("gui_about.png")
         s.key("Escape", window=about)  # only the close box ends it
         time.sleep(0.5)
         self.assertIsNotNone(s.find_window(r"^About Tavik\.\.\.$"))
