@@ -137,7 +137,7 @@ void PrintHelp() {
       "usage: tavik-headless ROM [options]\n\nRuns an iNES cartridge without window or sound.\n\n");
   for (const OptionSpec& spec : OptionTable()) {
     std::string left = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
-    printf("  %-28s %s\n", left.c_str(), spec.help);
+    printf("  %-30s %s\n", left.c_str(), spec.help);
   }
   printf("\nErrors are one line on stderr with exit status %d.\n", kExitError);
 }
