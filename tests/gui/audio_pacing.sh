@@ -13,36 +13,8 @@ if [ ! -r "$rom" ]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-tavik_pid=""
-# Asks the program to quit, and forces it after 5 s.
-stop_tavik() {
-  [ -n "$tavik_pid" ] || return
-  kill "$tavik_pid" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$tavik_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$tavik_pid" 2>/dev/null; then
-    echo "warning: the program ignored SIGTERM for 5 s; killed"
-    kill -9 "$tavik_pid" 2>/dev/null
-  fi
-  wait "$tavik_pid" 2>/dev/null
-  tavik_pid=""
-}
-cleanup() {
-  stop_tavik
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A free display number: Xvfb writes the one it took to the given descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 3>&-
-export DISPLAY=":$(cat "$work/display")"
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=disk
+. "$(dirname "$0")/picture_lib.sh"
+export SDL_AUDIODRIVER=disk
 
 failures=0
 fail() {
@@ -55,11 +27,11 @@ fail() {
 run() {
   local mute=$1 folder="$work/run$1"
   mkdir -p "$folder"
-  cp "$tavik" "$folder/tavik"
   printf '[Emulation]\nMuteSound=%s\n' "$mute" >"$folder/tavik.ini"
-  (cd "$resources" && SDL_DISKAUDIOFILE="$folder/sound.raw" exec "$folder/tavik" "$rom") \
-    >"$folder/log" 2>&1 &
-  tavik_pid=$!
+  if ! SDL_DISKAUDIOFILE="$folder/sound.raw" start_tavik "$folder" "$resources" "$rom"; then
+    echo "0 0 0" >"$folder/result"
+    return
+  fi
   sleep 5.5
   local title
   title=$(xdotool search --name '^Tavik - FPS' getwindowname 2>/dev/null | head -1)

@@ -39,8 +39,16 @@ start_tavik() {
   return 1
 }
 
+# Asks the program to quit, and forces it after 5 s.
 stop_tavik() {
-  [ -n "$tavik_pid" ] && kill "$tavik_pid" 2>/dev/null && wait "$tavik_pid" 2>/dev/null
+  [ -n "$tavik_pid" ] || return 0
+  kill "$tavik_pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$tavik_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$tavik_pid" 2>/dev/null; then
+    echo "warning: the program ignored SIGTERM for 5 s; killed"
+    kill -9 "$tavik_pid" 2>/dev/null
+  fi
+  wait "$tavik_pid" 2>/dev/null
   tavik_pid=""
 }
 
