@@ -16,12 +16,6 @@ fi
 . "$(dirname "$0")/picture_lib.sh"
 export SDL_AUDIODRIVER=disk
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
 # One run of the program from its own folder, so that its settings file is
 # the test's; leaves "FPS sound-bytes non-zero-bytes" in $folder/result.
 run() {

@@ -12,6 +12,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Failures are counted, so one run reports every check.
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
 # A free display number: Xvfb writes the one it took to the given descriptor.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &

@@ -18,12 +18,6 @@ if [ ! -r "$rom" ]; then
 fi
 source "$(dirname "$0")/picture_lib.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
 # settings FOLDER USE FRAG VERT: a 512 x 480 picture area under the menu bar,
 # two window pixels per console pixel.
 settings() {

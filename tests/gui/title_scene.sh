@@ -9,12 +9,6 @@ set -u
 tavik=$1 resources=$2 shots=${3:-}
 source "$(dirname "$0")/picture_lib.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
 # Two captures of the idle scene, 0.5 s apart, run from the given folder.
 capture_pair() {
   local folder=$1
