@@ -7,11 +7,7 @@
 
 #include "core/console.h"
 #include "mappers/mapper.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TAVIK_X86 1
-#endif
+#include "ppu/vector_units.h"
 
 namespace {
 
@@ -146,17 +142,12 @@ void ColourBackground(uint16_t* out) {
   }
 }
 
-bool HaveAvx2() {
-  __builtin_cpu_init();  // may run before the constructors that would do it
-  return __builtin_cpu_supports("avx2");
-}
-const bool have_avx2 = HaveAvx2();
 #endif
 
 void DrawBackground(uint16_t* out) {
   GatherBackground();
 #ifdef TAVIK_X86
-  if (have_avx2) {
+  if (UseAvx2) {
     ColourBackgroundAvx2(out);
     return;
   }

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/cartridge.h"
 #include "core/console.h"
+#include "core/scheduler.h"
 #include "mappers/mapper.h"
 #include "ppu/ppu.h"
+#include "ppu/vector_units.h"
 #include "tests/fixture.h"
 #include "video/frame_convert.h"
 
@@ -499,20 +502,46 @@ TEST(FrameConversion, RoundsEachChannel) {
       {0x001F, 0, 0, 255},     {0x8000, 132, 0, 0},     {0x0010, 0, 0, 132}, {0x0020, 0, 4, 0},
       {0x0841, 8, 8, 8},       {0x7BEF, 123, 125, 123},
   };
-  memset(TextureBuffer, 0x55, sizeof TextureBuffer);
-  for (int i = 0; i < kFrameWidth * kFrameHeight; i++)
-    Console.FrameBuffer[i] = cases[i % std::size(cases)].colour;
-  ConvertFrame();
-  for (int i = 0; i < kFrameWidth * kFrameHeight; i++) {
-    const Case& c = cases[i % std::size(cases)];
-    const uint8_t* rgb = TextureBuffer + i * 3;
-    ASSERT_EQ(rgb[0], c.red) << std::hex << c.colour << " at pixel " << std::dec << i;
-    ASSERT_EQ(rgb[1], c.green) << std::hex << c.colour;
-    ASSERT_EQ(rgb[2], c.blue) << std::hex << c.colour;
+  const bool host_avx2 = UseAvx2;
+  for (bool wide : {true, false}) {
+    UseAvx2 = wide && host_avx2;
+    memset(TextureBuffer, 0x55, sizeof TextureBuffer);
+    for (int i = 0; i < kFrameWidth * kFrameHeight; i++)
+      Console.FrameBuffer[i] = cases[i % std::size(cases)].colour;
+    ConvertFrame();
+    for (int i = 0; i < kFrameWidth * kFrameHeight; i++) {
+      const Case& c = cases[i % std::size(cases)];
+      const uint8_t* rgb = TextureBuffer + i * 3;
+      ASSERT_EQ(rgb[0], c.red) << std::hex << c.colour << " at pixel " << std::dec << i;
+      ASSERT_EQ(rgb[1], c.green) << std::hex << c.colour;
+      ASSERT_EQ(rgb[2], c.blue) << std::hex << c.colour;
+    }
+    const uint8_t* below = TextureBuffer + kFrameWidth * kFrameHeight * 3;
+    for (int i = 0; i < 16 * kTextureSize * 3; i++)
+      ASSERT_EQ(below[i], 0x55) << "rows 240-255 are never written";
   }
-  const uint8_t* below = TextureBuffer + kFrameWidth * kFrameHeight * 3;
-  for (int i = 0; i < 16 * kTextureSize * 3; i++)
-    ASSERT_EQ(below[i], 0x55) << "rows 240-255 are never written";
+  UseAvx2 = host_avx2;
+}
+
+// The renderer's and the conversion's wide paths give the plain paths' pixels.
+TEST(VectorUnits, DemoPicturesAgree) {
+  if (!UseAvx2) GTEST_SKIP() << "this host has no AVX2: only the plain paths run";
+  std::string rom = RomPath("demos/StarsSE.NES");
+  if (rom.empty()) GTEST_SKIP() << "the shared test cartridges are absent";
+  InitCoreOnce();
+  std::vector<uint16_t> pictures[2];
+  std::vector<uint8_t> textures[2];
+  for (int plain = 0; plain < 2; plain++) {
+    UseAvx2 = !plain;
+    ASSERT_EQ(LoadCartridge(rom.c_str()), 0);
+    ASSERT_EQ(PowerOn(), 0);
+    for (int frame = 0; frame < 300; frame++) RunFrame();
+    pictures[plain].assign(Console.FrameBuffer, Console.FrameBuffer + kFrameWidth * kFrameHeight);
+    textures[plain].assign(TextureBuffer, TextureBuffer + sizeof TextureBuffer);
+  }
+  UseAvx2 = true;
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+  EXPECT_TRUE(textures[0] == textures[1]);
 }
 
 }  // namespace

@@ -5,11 +5,7 @@
 #include <cstring>
 
 #include "core/console.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TAVIK_X86 1
-#endif
+#include "ppu/vector_units.h"
 
 uint8_t TextureBuffer[kTextureSize * kTextureSize * 3];
 
@@ -59,11 +55,6 @@ void ConvertPixels(int first) {
   ConvertPixels(kPixels - 8);
 }
 
-bool HaveAvx2() {
-  __builtin_cpu_init();  // may run before the constructors that would do it
-  return __builtin_cpu_supports("avx2");
-}
-const bool have_avx2 = HaveAvx2();
 #endif
 
 }  // namespace
@@ -75,7 +66,7 @@ void ConvertFrame() {
     built = true;
   }
 #ifdef TAVIK_X86
-  if (have_avx2) {
+  if (UseAvx2) {
     ConvertFrameAvx2();
     return;
   }
