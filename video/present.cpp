@@ -77,6 +77,9 @@ int CreateGlContext(Fl_Gl_Window* window) {
   if (!Fl_Gl_Window::can_do(kContextAttributes)) return -1;
   window->mode(kContextAttributes);
   window->top_window()->show();
+  // FLTK shows a bordered window clear of the corner, for a border it assumes,
+  // while still taking it to be at 0,0; the window belongs at the corner.
+  XMoveWindow(fl_display, fl_xid(window->top_window()), 0, 0);
   window->show();
   window->make_current();
   if (!window->context() || !glGetString(GL_VERSION)) return -1;

@@ -297,6 +297,7 @@ class Settings(GuiTest):
         s = self.session().start()
         geometry = s.x("xdotool", "getwindowgeometry", s.window)
         self.assertIn("512x480", geometry)
+        self.assertIn("Position: 0,0", geometry)
         s.key("Escape")
         self.assertEqual(s.wait_exit(), 0)
         self.assertEqual(self.settings(s), DEFAULT_SETTINGS)
@@ -475,6 +476,27 @@ class Errors(GuiTest):
                     self.assertEqual(s.title(), "Tavik")
                     self.assertNotEqual(s.picture()[2], before, "the title scene stopped")
                 s.close()
+
+
+    def test_box_shows_a_path_with_an_at_sign_whole(self):
+        # A lone "@" would start a symbol and cut the text there, so the box
+        # would come out narrower than for the same path without it.
+        s = self.session()
+        with open(s.ini, "w") as f:
+            f.write(f"[Paths]\nRomPath={s.folder}\n")
+        s.start()
+        widths = []
+        for folder in ("me@a-host-with-a-long-name", "me_a-host-with-a-long-name"):
+            os.mkdir(os.path.join(s.folder, folder))
+            with open(os.path.join(s.folder, folder, "bad.nes"), "w") as f:
+                f.write("this is not a cartridge\n")
+            s.menu("Load ROM")
+            s.choose("Load ROM", f"{folder}/bad.nes")
+            box = s.wait_window("^Tavik$")
+            widths.append(int(re.search(r"Geometry: (\d+)x", s.x("xdotool", "getwindowgeometry", box))[1]))
+            s.key("Return", window=box)
+            s.wait_gone("^Tavik$")
+        self.assertLess(abs(widths[0] - widths[1]), 20, widths)
 
 
 class Dialogs(GuiTest):
