@@ -32,6 +32,17 @@ std::string ChooserFilter(const FileDialog& dialog) {
   return name + "\t" + dialog.pattern;
 }
 
+// A box draws the text after a lone '@' as a symbol, so each is doubled to
+// show as itself: a path like "user@host/game.nes" stays whole.
+std::string BoxText(const char* text) {
+  std::string shown;
+  for (const char* p = text; *p; p++) {
+    if (*p == '@') shown += '@';
+    shown += *p;
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool ChooseFile(const FileDialog& dialog, std::string* path) {
@@ -66,11 +77,11 @@ void ShowError(const char* text) {
   fprintf(stderr, "tavik: %s\n", text);
   fl_close = "OK";
   fl_message_title("Tavik");
-  fl_alert("%s", text);
+  fl_alert("%s", BoxText(text).c_str());
 }
 
 void ShowMessage(const char* title, const char* text) {
   fl_close = "OK";
   fl_message_title(title);
-  fl_message("%s", text);
+  fl_message("%s", BoxText(text).c_str());
 }
