@@ -477,7 +477,6 @@ class Errors(GuiTest):
                     self.assertNotEqual(s.picture()[2], before, "the title scene stopped")
                 s.close()
 
-
     def test_box_shows_a_path_with_an_at_sign_whole(self):
         # A lone "@" would start a symbol and cut the text there, so the box
         # would come out narrower than for the same path without it.
