@@ -46,6 +46,7 @@ uint8_t* ReadImage(FILE* file, size_t count, int* result) {
 // Reads and checks a whole file; nothing of the machine changes here.
 int ReadCartridgeFile(FILE* file, uint8_t* header, uint8_t** prg, uint8_t** chr) {
   size_t got = fread(header, 1, kHeaderSize, file);
+  if (ferror(file)) return kLoadCannotOpen;  // e.g. a folder: it opens but cannot be read
   if (got < 4 || memcmp(header, "NES\x1A", 4) != 0) return kLoadNotInes;
   if (got < kHeaderSize || header[4] == 0) return kLoadDamaged;
   if ((header[6] & 4) && fseek(file, kHeaderSize + kTrainerSize, SEEK_SET) != 0)

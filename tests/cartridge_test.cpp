@@ -34,15 +34,17 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
 
 struct BadFile {
   const char* name;
-  std::vector<uint8_t> bytes;  // empty name in path => missing file
+  std::vector<uint8_t> bytes;
   int expected;
+  const char* path = nullptr;  // an existing path instead of a written file
 };
 
 TEST(Cartridge, RefusedFilesChangeNothing) {
   std::vector<uint8_t> wrong_magic = Image(0, 2, 1);
   wrong_magic[3] = 0x1B;
   const std::vector<BadFile> cases = {
-      {"missing", {}, kLoadCannotOpen},
+      {"missing", {}, kLoadCannotOpen, "/nonexistent/tavik.nes"},
+      {"folder", {}, kLoadCannotOpen, "/"},  // opens, but cannot be read
       {"short-magic", {'N', 'E'}, kLoadNotInes},
       {"short-header", {'N', 'E', 'S', 0x1A, 2, 1}, kLoadDamaged},
       {"wrong-magic", wrong_magic, kLoadNotInes},
@@ -56,9 +58,8 @@ TEST(Cartridge, RefusedFilesChangeNothing) {
   WriteCpu(0x8000, 2);  // a running game with a switched bank
   Snapshot before;
   for (const BadFile& bad : cases) {
-    std::string path = bad.bytes.empty() && bad.expected == kLoadCannotOpen
-                           ? "/nonexistent/tavik.nes"
-                           : WriteTempFile(std::string(bad.name) + ".nes", bad.bytes);
+    std::string path =
+        bad.path ? bad.path : WriteTempFile(std::string(bad.name) + ".nes", bad.bytes);
     EXPECT_EQ(LoadCartridge(path.c_str()), bad.expected) << bad.name;
     EXPECT_TRUE(before.Same()) << bad.name << " changed the running machine";
     EXPECT_EQ(PPUBANK[0][0], 16) << bad.name;
