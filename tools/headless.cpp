@@ -3,6 +3,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,10 +54,12 @@ long current_frame;
   exit(kExitError);
 }
 
-long ParseNumber(const std::string& text, int base, const char* what) {
+long ParseNumber(const std::string& text, int base, const char* what, long max = LONG_MAX) {
   char* end = nullptr;
+  errno = 0;
   long value = strtol(text.c_str(), &end, base);
-  if (text.empty() || *end || value < 0) Fail(std::string("bad ") + what + ": '" + text + "'");
+  if (text.empty() || *end || errno || value < 0 || value > max)
+    Fail(std::string("bad ") + what + ": '" + text + "'");
   return value;
 }
 
@@ -108,11 +112,11 @@ const std::vector<OptionSpec>& OptionTable() {
          if (OpenWav(v.c_str(), kSampleRate) != 0) Fail("cannot write sound file '" + v + "'");
          FrontEnd.queue_audio = WriteWav;
        }},
-      {"--screenshot", "FILE.png", "after the last frame, write the picture as PNG",
+      {"--screenshot", "FILE.png", "at the end of the run, write the picture as PNG",
        [](const std::string& v) { options.screenshot_path = v; }},
       {"--load-state", "FILE", "load a save state before the first frame",
        [](const std::string& v) { options.load_state_path = v; }},
-      {"--save-state", "FILE", "after the last frame, write a save state",
+      {"--save-state", "FILE", "at the end of the run, write a save state",
        [](const std::string& v) { options.save_state_path = v; }},
       {"--hash", nullptr, "print the CRC-32 of the last frame's picture",
        [](const std::string&) { options.hash = true; }},
@@ -121,7 +125,7 @@ const std::vector<OptionSpec>& OptionTable() {
        "passed, 1 failed, 2 no result",
        [](const std::string&) { options.test_rom = true; }},
       {"--pc", "HEX", "after power-on, start at this address with P=$24 and S=$FD",
-       [](const std::string& v) { options.start_pc = ParseNumber(v, 16, "address"); }},
+       [](const std::string& v) { options.start_pc = ParseNumber(v, 16, "address", 0xFFFF); }},
       {"--instructions", "N", "run N instructions instead of frames",
        [](const std::string& v) {
          options.instructions = ParseNumber(v, 10, "instruction count");
@@ -166,6 +170,8 @@ void ParseOptions(int argc, char** argv) {
     spec->apply(value);
   }
   if (options.rom.empty()) Fail("no cartridge given (see --help)");
+  if (!options.trace_path.empty() && options.instructions < 0)
+    Fail("--trace needs --instructions N");
 }
 
 uint8_t HeldButtons() {
@@ -187,7 +193,9 @@ void RunInstructions() {
               r.p, r.s, ticks / kTicksPerCycle);
     ticks += 1 - RunCpu(&Console.cpu, 1);
   }
-  if (trace) fclose(trace);
+  if (!trace) return;
+  bool failed = ferror(trace) != 0;
+  if (fclose(trace) != 0 || failed) Fail("cannot write trace file '" + options.trace_path + "'");
 }
 
 // 0 passed, 1 failed, 2 no result.
@@ -197,7 +205,10 @@ int TestRomStatus(bool print) {
   if (!signed_text || ram[0] >= 0x80) {
     if (print && signed_text && ram[0] == 0x81)
       printf("the cartridge asked for a reset, which this console only does by power-on\n");
-    if (print) printf("no result after %ld frames\n", options.frames);
+    if (print && options.instructions >= 0)
+      printf("no result after %ld instructions\n", options.instructions);
+    else if (print)
+      printf("no result after %ld frames\n", options.frames);
     return 2;
   }
   if (print) printf("%.*s\n", int(strnlen((const char*)ram + 4, kSramSize - 4)), ram + 4);
@@ -233,11 +244,11 @@ int main(int argc, char** argv) {
 
   if (options.instructions >= 0) {
     RunInstructions();
-    return 0;
-  }
-  for (current_frame = 0; current_frame < options.frames; current_frame++) {
-    RunFrame();
-    if (options.test_rom && TestRomStatus(false) != 2) break;
+  } else {
+    for (current_frame = 0; current_frame < options.frames; current_frame++) {
+      RunFrame();
+      if (options.test_rom && TestRomStatus(false) != 2) break;
+    }
   }
   if (!options.save_state_path.empty() && (result = SaveState(options.save_state_path.c_str())))
     Fail("cannot save state '" + options.save_state_path + "': " + SaveStateErrorText(result));

@@ -1,0 +1,91 @@
+// The headless runner as a user drives it: its command line, the
+// instruction trace and what it writes at the end of a run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "tests/fixture.h"
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The folder WriteTempFile writes into.
+std::string TempDir() {
+  std::string probe = WriteTempFile("probe", {});
+  return probe.substr(0, probe.rfind('/'));
+}
+
+RunResult RunHeadless(const std::string& rom, const std::string& args) {
+  std::string out = TempDir() + "/headless.out", err = TempDir() + "/headless.err";
+  std::string command = std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' " + args + " > '" +
+                        out + "' 2> '" + err + "'";
+  int status = system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+// LDA #$12; LDX #$34; INX; JMP to itself, at $8010 (the reset vector points at $8000).
+std::string ProgramRom() {
+  TestCartridge cart = MakeTaggedCartridge(0, 2, 1);
+  const uint8_t program[] = {0xA9, 0x12, 0xA2, 0x34, 0xE8, 0x4C, 0x15, 0x80};
+  std::copy(std::begin(program), std::end(program), cart.prg.begin() + 0x10);
+  return WriteTempFile("program.nes", InesImage(cart));
+}
+
+TEST(Headless, BadCommandLinesFailWithOneLine) {
+  const std::string rom = ProgramRom();
+  const char* const cases[] = {
+      "--pc 10000 --instructions 1",  // not a CPU address
+      "--frames 99999999999999999999",
+      "--trace trace.txt --frames 1",  // the trace follows instructions only
+      "--instructions 3 --trace /dev/full", "--press 0:JUMP",
+  };
+  for (const char* args : cases) {
+    RunResult run = RunHeadless(rom, args);
+    EXPECT_NE(run.status, 0) << args;
+    EXPECT_EQ(run.err.rfind("tavik-headless: ", 0), 0u) << args << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+  }
+}
+
+TEST(Headless, InstructionTraceAndEndOfRun) {
+  std::string trace = TempDir() + "/trace.txt", state = TempDir() + "/end.sav";
+  remove(state.c_str());
+  RunResult run = RunHeadless(ProgramRom(), "--pc 8010 --instructions 3 --trace '" + trace +
+                                                "' --save-state '" + state + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(trace),
+            "8010 A:00 X:00 Y:00 P:24 SP:FD CYC:0\n"
+            "8012 A:12 X:00 Y:00 P:24 SP:FD CYC:2\n"
+            "8014 A:12 X:34 Y:00 P:24 SP:FD CYC:4\n");
+  // The state is written after the last instruction: X was incremented, PC
+  // stands at the JMP.
+  std::string saved = ReadFile(state);
+  ASSERT_GE(saved.size(), sizeof(ConsoleState));
+  std::unique_ptr<ConsoleState> end(new ConsoleState);
+  memcpy(end.get(), saved.data(), sizeof *end);
+  EXPECT_EQ(end->cpu.x, 0x35);
+  EXPECT_EQ(end->cpu.pc, 0x8015);
+}
+
+}  // namespace
