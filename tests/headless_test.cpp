@@ -86,6 +86,12 @@ TEST(Headless, InstructionTraceAndEndOfRun) {
   memcpy(end.get(), saved.data(), sizeof *end);
   EXPECT_EQ(end->cpu.x, 0x35);
   EXPECT_EQ(end->cpu.pc, 0x8015);
+
+  // --pc applies to the loaded state too.
+  run = RunHeadless(ProgramRom(), "--load-state '" + state +
+                                      "' --pc 8014 --instructions 1 --trace '" + trace + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(trace), "8014 A:12 X:35 Y:00 P:24 SP:FD CYC:0\n");
 }
 
 }  // namespace

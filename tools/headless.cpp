@@ -124,7 +124,8 @@ const std::vector<OptionSpec>& OptionTable() {
        "run until the cartridge reports a result at $6000 or the frames are used up; exit 0 "
        "passed, 1 failed, 2 no result",
        [](const std::string&) { options.test_rom = true; }},
-      {"--pc", "HEX", "after power-on, start at this address with P=$24 and S=$FD",
+      {"--pc", "HEX",
+       "start at this address with P=$24 and S=$FD (after power-on and --load-state)",
        [](const std::string& v) { options.start_pc = ParseNumber(v, 16, "address", 0xFFFF); }},
       {"--instructions", "N", "run N instructions instead of frames",
        [](const std::string& v) {
@@ -233,14 +234,14 @@ int main(int argc, char** argv) {
   int result = LoadCartridge(options.rom.c_str());
   if (result == kLoadOk) result = PowerOn();
   if (result != kLoadOk) Fail("cannot load '" + options.rom + "': " + LoadErrorText(result));
+  FrontEnd.read_keys = HeldButtons;
+  if (!options.load_state_path.empty() && (result = LoadState(options.load_state_path.c_str())))
+    Fail("cannot load state '" + options.load_state_path + "': " + SaveStateErrorText(result));
   if (options.start_pc >= 0) {
     Console.cpu.pc = uint16_t(options.start_pc);
     Console.cpu.p = 0x24;
     Console.cpu.s = 0xFD;
   }
-  FrontEnd.read_keys = HeldButtons;
-  if (!options.load_state_path.empty() && (result = LoadState(options.load_state_path.c_str())))
-    Fail("cannot load state '" + options.load_state_path + "': " + SaveStateErrorText(result));
 
   if (options.instructions >= 0) {
     RunInstructions();
