@@ -2,6 +2,7 @@
 // instruction trace and what it writes at the end of a run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,13 +55,14 @@ std::string ProgramRom() {
 
 TEST(Headless, BadCommandLinesFailWithOneLine) {
   const std::string rom = ProgramRom();
-  const char* const cases[] = {
+  std::vector<std::string> cases = {
       "--pc 10000 --instructions 1",  // not a CPU address
       "--frames 99999999999999999999",
       "--trace trace.txt --frames 1",  // the trace follows instructions only
-      "--instructions 3 --trace /dev/full", "--press 0:JUMP",
+      "--press 0:JUMP",
   };
-  for (const char* args : cases) {
+  if (access("/dev/full", W_OK) == 0) cases.push_back("--instructions 3 --trace /dev/full");
+  for (const std::string& args : cases) {
     RunResult run = RunHeadless(rom, args);
     EXPECT_NE(run.status, 0) << args;
     EXPECT_EQ(run.err.rfind("tavik-headless: ", 0), 0u) << args << ": " << run.err;
