@@ -61,7 +61,10 @@ TEST(Headless, BadCommandLinesFailWithOneLine) {
       "--trace trace.txt --frames 1",  // the trace follows instructions only
       "--press 0:JUMP",
   };
-  if (access("/dev/full", W_OK) == 0) cases.push_back("--instructions 3 --trace /dev/full");
+  if (access("/dev/full", W_OK) == 0) {
+    cases.push_back("--instructions 3 --trace /dev/full");
+    cases.push_back("--frames 2 --audio /dev/full");
+  }
   for (const std::string& args : cases) {
     RunResult run = RunHeadless(rom, args);
     EXPECT_NE(run.status, 0) << args;

@@ -41,6 +41,7 @@ struct Options {
   std::string screenshot_path;
   std::string load_state_path;
   std::string save_state_path;
+  std::string audio_path;
   bool hash = false;
   bool test_rom = false;
   std::vector<Press> presses;
@@ -108,10 +109,7 @@ const std::vector<OptionSpec>& OptionTable() {
        "frame FRAME (the first frame is 0); repeatable",
        [](const std::string& v) { options.presses.push_back(ParsePress(v)); }},
       {"--audio", "FILE.wav", "write every frame's sound as 44100 Hz mono 16-bit WAV",
-       [](const std::string& v) {
-         if (OpenWav(v.c_str(), kSampleRate) != 0) Fail("cannot write sound file '" + v + "'");
-         FrontEnd.queue_audio = WriteWav;
-       }},
+       [](const std::string& v) { options.audio_path = v; }},
       {"--screenshot", "FILE.png", "at the end of the run, write the picture as PNG",
        [](const std::string& v) { options.screenshot_path = v; }},
       {"--load-state", "FILE", "load a save state before the first frame",
@@ -235,6 +233,11 @@ int main(int argc, char** argv) {
   if (result == kLoadOk) result = PowerOn();
   if (result != kLoadOk) Fail("cannot load '" + options.rom + "': " + LoadErrorText(result));
   FrontEnd.read_keys = HeldButtons;
+  if (!options.audio_path.empty()) {
+    if (OpenWav(options.audio_path.c_str(), kSampleRate) != 0)
+      Fail("cannot write sound file '" + options.audio_path + "'");
+    FrontEnd.queue_audio = WriteWav;
+  }
   if (!options.load_state_path.empty() && (result = LoadState(options.load_state_path.c_str())))
     Fail("cannot load state '" + options.load_state_path + "': " + SaveStateErrorText(result));
   if (options.start_pc >= 0) {
@@ -251,6 +254,7 @@ int main(int argc, char** argv) {
       if (options.test_rom && TestRomStatus(false) != 2) break;
     }
   }
+  if (CloseWav() != 0) Fail("cannot write sound file '" + options.audio_path + "' (disk full?)");
   if (!options.save_state_path.empty() && (result = SaveState(options.save_state_path.c_str())))
     Fail("cannot save state '" + options.save_state_path + "': " + SaveStateErrorText(result));
   if (!options.screenshot_path.empty()) WriteScreenshot(options.screenshot_path);

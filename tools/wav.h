@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// 0 ok, -1 the file cannot be written. The file is finished at program exit.
+// 0 ok, -1 the file cannot be created.
 int OpenWav(const char* path, int sample_rate);
 // Appends samples; the shape of FrontEnd.queue_audio.
 void WriteWav(const int16_t* samples, int count);
-void CloseWav();
+// Finishes the file: 0 ok, -1 when any write or the close failed.
+int CloseWav();
