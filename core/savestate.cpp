@@ -21,6 +21,8 @@ constexpr uint32_t kPageWindow = 1024;
 constexpr uint32_t kTableWindow = 16384;
 constexpr int kMirrorModes = 6;
 constexpr int kPpuramPages = kPpuramSize / 1024;
+constexpr uint32_t kPadReads = 24;
+constexpr int32_t kMaxOvershoot = 65535;
 
 // The BankTable entry holding each region's start; the board block has none
 // and is always stored at its fixed start.
@@ -198,6 +200,12 @@ int CheckRecord(const ConsoleState& saved) {
   for (const auto& row : saved.MirrorTable)
     for (uint8_t page : row)
       if (page >= kPpuramPages) return kStateBadPointer;
+  // Values the machine never holds that would hang it or misread the pads:
+  // a frame that never ends, a serial position past the pad's 24 reads, an
+  // overshoot of more lines than any sprite DMA leaves.
+  if (saved.continuous || saved.pad_index[0] >= kPadReads || saved.pad_index[1] >= kPadReads ||
+      saved.overshoot < 0 || saved.overshoot > kMaxOvershoot)
+    return kStateDamaged;
   return kStateOk;
 }
 
@@ -273,6 +281,7 @@ const char* SaveStateErrorText(int result) {
     case kStateWriteFailed:
       return "the file could not be written or replaced; any existing file is unchanged";
     case kStateUnsavableBank: return "the board shows memory that a save state cannot hold";
+    case kStateDamaged: return "the state is damaged";
     default: return "unknown error";
   }
 }

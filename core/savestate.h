@@ -41,6 +41,7 @@ enum SaveStateResult {
   kStateBadPointer = -7,      // a bank pointer lies in no region or runs past its end
   kStateWriteFailed = -8,     // writing or replacing the file failed; the old file is intact
   kStateUnsavableBank = -9,   // a bank shows memory a state cannot hold
+  kStateDamaged = -10,        // holds values no running machine has
 };
 
 constexpr uint32_t kConsoleStateBytes = sizeof(ConsoleState);

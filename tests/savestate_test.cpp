@@ -225,6 +225,9 @@ TEST(SaveState, RefusedFilesChangeNothing) {
       {"mirroring mode 6", with_byte(offsetof(ConsoleState, mirror_mode), 6), kStateBadPointer},
       {"mirroring row past the nametables", with_byte(offsetof(ConsoleState, MirrorTable), 16),
        kStateBadPointer},
+      {"a frame that never ends", with_byte(offsetof(ConsoleState, continuous), 1), kStateDamaged},
+      {"pad position past 23", with_byte(offsetof(ConsoleState, pad_index), 24), kStateDamaged},
+      {"negative overshoot", with_byte(offsetof(ConsoleState, overshoot) + 3, 0x80), kStateDamaged},
   };
   Snapshot before;
   for (const Bad& bad : cases) {
@@ -237,7 +240,7 @@ TEST(SaveState, RefusedFilesChangeNothing) {
   EXPECT_EQ(LoadState(folder.c_str()), kStateCannotOpen) << "a folder";
   ExpectSame(before, Snapshot(), "unreadable files");
   EXPECT_EQ(LoadState(good_path.c_str()), kStateOk) << "the unpatched file";
-  for (int code = kStateUnsavableBank; code < 0; code++)
+  for (int code = kStateDamaged; code < 0; code++)
     EXPECT_STRNE(SaveStateErrorText(code), "unknown error") << code;
 }
 
