@@ -123,21 +123,21 @@ def read_ppm(data):
 
 
 def start_xvfb(*options):
-    """An X server on a display nobody uses (a socket or lock may outlive its server)."""
-    for number in range(100 + os.getpid() % 400, 1000):
-        if any(os.path.exists(p) for p in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock")):
-            continue
-        xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp", *options],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if xvfb.poll() is not None:
-                break
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                return xvfb, f":{number}"
-            time.sleep(0.05)
+    """An X server on a display number it picks itself once it is ready, so tests
+    running side by side never share or race for one."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp", *options],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            pass_fds=(write_end,))
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
         xvfb.kill()
         xvfb.wait()
-    raise RuntimeError("no X server could be started")
+        raise RuntimeError("no X server could be started")
+    return xvfb, f":{number}"
 
 
 def close_box(display, window):
