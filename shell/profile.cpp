@@ -1,6 +1,7 @@
 #include "shell/profile.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,11 +47,18 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
   return !key->empty();
 }
 
-std::vector<std::string> ReadLines(const char* path) {
+// A UTF-8 byte-order mark some editors put first; kept apart so the first
+// section header is seen, and written back as it was.
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+std::vector<std::string> ReadLines(const char* path, bool* marked = nullptr) {
   std::vector<std::string> lines;
   std::ifstream file(path, std::ios::binary);
   std::string line;
   while (std::getline(file, line)) lines.push_back(line);
+  bool mark = !lines.empty() && lines[0].rfind(kByteOrderMark, 0) == 0;
+  if (mark) lines[0].erase(0, strlen(kByteOrderMark));
+  if (marked) *marked = mark;
   return lines;
 }
 
@@ -69,15 +77,23 @@ bool FindValue(const char* section, const char* key, const char* path, std::stri
   return false;
 }
 
-bool WriteLines(const std::vector<std::string>& lines, const char* path) {
-  std::string temp = std::string(path) + ".new";
+// Written beside the file and renamed over it. A link is followed, so the
+// file it names is the one replaced, and the file keeps its permissions.
+bool WriteLines(const std::vector<std::string>& lines, bool marked, const char* path) {
+  char* resolved = realpath(path, nullptr);
+  std::string target = resolved ? resolved : path;
+  free(resolved);
+  struct stat old;
+  bool existed = stat(target.c_str(), &old) == 0;
+  std::string temp = target + ".new";
   FILE* file = fopen(temp.c_str(), "wb");
   if (!file) return false;
-  bool ok = true;
+  bool ok = !existed || fchmod(fileno(file), old.st_mode & 07777) == 0;
+  if (marked) ok = ok && fputs(kByteOrderMark, file) >= 0;
   for (const std::string& line : lines)
     ok = ok && fputs(line.c_str(), file) >= 0 && fputc('\n', file) != EOF;
   ok = fclose(file) == 0 && ok;
-  if (ok && rename(temp.c_str(), path) == 0) return true;
+  if (ok && rename(temp.c_str(), target.c_str()) == 0) return true;
   remove(temp.c_str());
   return false;
 }
@@ -98,7 +114,8 @@ void ReadProfileString(const char* section, const char* key, const char* fallbac
 }
 
 int WriteProfileString(const char* section, const char* key, const char* value, const char* path) {
-  std::vector<std::string> lines = ReadLines(path);
+  bool marked = false;
+  std::vector<std::string> lines = ReadLines(path, &marked);
   // Lines that end in CR keep it; new lines follow the file's first line.
   const char* cr = !lines.empty() && !lines[0].empty() && lines[0].back() == '\r' ? "\r" : "";
   std::string entry = std::string(key) + "=" + value + cr;
@@ -114,7 +131,7 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
     } else if (in_section && KeyLine(lines[i], &name, &old_value)) {
       if (SameName(name, key)) {
         lines[i] = entry;
-        return WriteLines(lines, path) ? 0 : -1;
+        return WriteLines(lines, marked, path) ? 0 : -1;
       }
       insert_at = i + 1;
     }
@@ -125,5 +142,5 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
     lines.push_back("[" + std::string(section) + "]" + cr);
     lines.push_back(entry);
   }
-  return WriteLines(lines, path) ? 0 : -1;
+  return WriteLines(lines, marked, path) ? 0 : -1;
 }

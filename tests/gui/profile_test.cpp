@@ -107,6 +107,23 @@ TEST_F(ProfileTest, WriteReplacesOneKeyAndKeepsEveryOtherLine) {
             "MuteSound=0\r\n");
 }
 
+// A byte-order mark, a link to the file and its permissions all survive a write.
+TEST_F(ProfileTest, WriteKeepsMarkLinkAndPermissions) {
+  Write("\xEF\xBB\xBF[Paths]\nRomPath=Old\n");
+  EXPECT_EQ(String("Paths", "RomPath"), "Old");
+  chmod(path_.c_str(), 0600);
+  std::string link = path_ + ".link";
+  ASSERT_EQ(symlink(path_.c_str(), link.c_str()), 0);
+  EXPECT_EQ(WriteProfileString("Paths", "RomPath", "New", link.c_str()), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  remove(link.c_str());
+  EXPECT_EQ(Read(), "\xEF\xBB\xBF[Paths]\nRomPath=New\n");
+}
+
 TEST_F(ProfileTest, FailedWriteLeavesTheFileAsItWas) {
   EXPECT_EQ(WriteProfileString("Paths", "RomPath", "x", "/nonexistent-folder/tavik.ini"), -1);
   Write("[Paths]\nRomPath=Old\n");
