@@ -369,15 +369,8 @@ TEST(ApuRunner, AudioOptionWritesEveryFramesSamples) {
   std::copy(std::begin(program), std::end(program), cart.prg.begin());
   const std::string rom = WriteTempFile("tone.nes", InesImage(cart));
   const std::string wav = rom + ".wav";
-  const std::string command =
-      std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' --frames 10 --audio '" + wav + "'";
-  ASSERT_EQ(system(command.c_str()), 0);
-
-  std::vector<uint8_t> bytes;
-  FILE* f = fopen(wav.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-  fclose(f);
+  ASSERT_EQ(RunHeadless(rom, "--frames 10 --audio '" + wav + "'").status, 0);
+  std::vector<uint8_t> bytes = ReadFileBytes(wav);
   ASSERT_GT(bytes.size(), 12u);
   ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
   std::vector<int16_t> samples;
@@ -411,9 +404,8 @@ TEST(ApuTestRoms, PassThroughTheRunner) {
   for (const char* name : passing) {
     const std::string rom = RomPath(std::string("apu/apu_test/") + name);
     if (rom.empty()) GTEST_SKIP() << "shared test cartridges not found under " << TAVIK_ROMS;
-    const std::string command =
-        std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' --test-rom --frames 3000 > /dev/null";
-    EXPECT_EQ(system(command.c_str()), 0) << name;
+    RunnerResult run = RunHeadless(rom, "--test-rom --frames 3000");
+    EXPECT_EQ(run.status, 0) << name << ": " << run.out;
   }
 }
 

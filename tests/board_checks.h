@@ -2,7 +2,6 @@
 // 8 KiB program piece in each CPU window and the 1 KiB character piece of each
 // pattern page of a cartridge built by MakeTaggedCartridge.
 #pragma once
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,13 +28,4 @@ inline std::vector<int> ChrPages() {
   std::vector<int> pieces;
   for (int page = 0; page < 8; page++) pieces.push_back(ChrPage(page));
   return pieces;
-}
-
-inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-  fclose(f);
-  return bytes;
 }

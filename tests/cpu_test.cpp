@@ -4,7 +4,6 @@
 #include "core/cpu.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -584,23 +583,6 @@ TEST_F(Cpu, UnrecognisedOpcodeMessageAndHook) {
 // are not emulated, so cartridges that test them fail; the documented opcodes
 // that fail are where this CPU's own rules differ from the console's CPU.
 
-struct RunResult {
-  int status;
-  std::string output;
-};
-
-RunResult RunHeadless(const std::string& arguments) {
-  std::string command = std::string(TAVIK_HEADLESS) + " " + arguments + " 2>&1";
-  RunResult result{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
 // Opcodes the cartridge lists as failed ("XX NAME" lines).
 std::vector<uint8_t> FailedOpcodes(const std::string& output) {
   std::vector<uint8_t> opcodes;
@@ -658,12 +640,12 @@ TEST_F(Cpu, InstructionTestCartridges) {
   for (auto& c : cases) {
     std::string rom = RomPath(std::string("cpu/instr_test-v5/") + c.rom + ".nes");
     ASSERT_FALSE(rom.empty()) << c.rom;
-    RunResult run = RunHeadless("'" + rom + "' --test-rom --frames 3000");
+    RunnerResult run = RunHeadless(rom, "--test-rom --frames 3000");
     std::vector<uint8_t> documented;
-    for (uint8_t opcode : FailedOpcodes(run.output))
+    for (uint8_t opcode : FailedOpcodes(run.out))
       if (Recognised(opcode)) documented.push_back(opcode);
-    EXPECT_EQ(run.status, c.documented_failures.empty() ? 0 : 1) << c.rom << "\n" << run.output;
-    EXPECT_EQ(documented, c.documented_failures) << c.rom << "\n" << run.output;
+    EXPECT_EQ(run.status, c.documented_failures.empty() ? 0 : 1) << c.rom << "\n" << run.out;
+    EXPECT_EQ(documented, c.documented_failures) << c.rom << "\n" << run.out;
   }
 }
 

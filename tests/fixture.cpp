@@ -1,10 +1,13 @@
 #include "tests/fixture.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "core/cartridge.h"
 
@@ -75,4 +78,22 @@ int LoadTestCartridge(const TestCartridge& cart, const std::string& name) {
 std::string RomPath(const std::string& relative) {
   std::string path = std::string(TAVIK_ROMS) + "/" + relative;
   return access(path.c_str(), R_OK) == 0 ? path : "";
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+RunnerResult RunHeadless(const std::string& rom, const std::string& args) {
+  std::string out = WriteTempFile("runner.out", {}), err = WriteTempFile("runner.err", {});
+  std::string command = std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' " + args + " > '" +
+                        out + "' 2> '" + err + "'";
+  int status = system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(out), ReadFileText(err)};
 }

@@ -29,3 +29,14 @@ void InitCoreOnce();
 int LoadTestCartridge(const TestCartridge& cart, const std::string& name = "fixture.nes");
 // Path of a shared test cartridge, or "" when the folder is absent.
 std::string RomPath(const std::string& relative);
+// A file's bytes; empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+std::string ReadFileText(const std::string& path);
+
+// One run of the headless runner on a cartridge; args are shell words.
+struct RunnerResult {
+  int status;  // the exit status, -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+RunnerResult RunHeadless(const std::string& rom, const std::string& args);

@@ -1,15 +1,12 @@
 // The headless runner as a user drives it: its command line, the
 // instruction trace and what it writes at the end of a run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,31 +15,10 @@
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The folder WriteTempFile writes into.
 std::string TempDir() {
   std::string probe = WriteTempFile("probe", {});
   return probe.substr(0, probe.rfind('/'));
-}
-
-RunResult RunHeadless(const std::string& rom, const std::string& args) {
-  std::string out = TempDir() + "/headless.out", err = TempDir() + "/headless.err";
-  std::string command = std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' " + args + " > '" +
-                        out + "' 2> '" + err + "'";
-  int status = system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
 
 // LDA #$12; LDX #$34; INX; JMP to itself, at $8010 (the reset vector points at $8000).
@@ -66,7 +42,7 @@ TEST(Headless, BadCommandLinesFailWithOneLine) {
     cases.push_back("--frames 2 --audio /dev/full");
   }
   for (const std::string& args : cases) {
-    RunResult run = RunHeadless(rom, args);
+    RunnerResult run = RunHeadless(rom, args);
     EXPECT_NE(run.status, 0) << args;
     EXPECT_EQ(run.err.rfind("tavik-headless: ", 0), 0u) << args << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
@@ -76,16 +52,16 @@ TEST(Headless, BadCommandLinesFailWithOneLine) {
 TEST(Headless, InstructionTraceAndEndOfRun) {
   std::string trace = TempDir() + "/trace.txt", state = TempDir() + "/end.sav";
   remove(state.c_str());
-  RunResult run = RunHeadless(ProgramRom(), "--pc 8010 --instructions 3 --trace '" + trace +
-                                                "' --save-state '" + state + "'");
+  RunnerResult run = RunHeadless(ProgramRom(), "--pc 8010 --instructions 3 --trace '" + trace +
+                                                   "' --save-state '" + state + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFile(trace),
+  EXPECT_EQ(ReadFileText(trace),
             "8010 A:00 X:00 Y:00 P:24 SP:FD CYC:0\n"
             "8012 A:12 X:00 Y:00 P:24 SP:FD CYC:2\n"
             "8014 A:12 X:34 Y:00 P:24 SP:FD CYC:4\n");
   // The state is written after the last instruction: X was incremented, PC
   // stands at the JMP.
-  std::string saved = ReadFile(state);
+  std::string saved = ReadFileText(state);
   ASSERT_GE(saved.size(), sizeof(ConsoleState));
   std::unique_ptr<ConsoleState> end(new ConsoleState);
   memcpy(end.get(), saved.data(), sizeof *end);
@@ -96,7 +72,7 @@ TEST(Headless, InstructionTraceAndEndOfRun) {
   run = RunHeadless(ProgramRom(), "--load-state '" + state +
                                       "' --pc 8014 --instructions 1 --trace '" + trace + "'");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFile(trace), "8014 A:12 X:35 Y:00 P:24 SP:FD CYC:0\n");
+  EXPECT_EQ(ReadFileText(trace), "8014 A:12 X:35 Y:00 P:24 SP:FD CYC:0\n");
 }
 
 }  // namespace

@@ -374,9 +374,10 @@ TEST(Sprites, Composition) {
     std::vector<uint16_t> next_line;
     if (c.line < 239) next_line.assign(Line(c.line + 1), Line(c.line + 1) + 256);
     Draw(c.line);
-    if (c.line < 239)
+    if (c.line < 239) {
       EXPECT_EQ(std::vector<uint16_t>(Line(c.line + 1), Line(c.line + 1) + 256), next_line)
           << c.what << ": nothing spills past pixel 255";
+    }
 
     std::vector<uint16_t> expected(256, 0);
     if (c.mask & 0x08) {

@@ -7,13 +7,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -48,11 +46,6 @@ std::string TempPath(const std::string& name) {
   std::string path = WriteTempFile(name, {});
   unlink(path.c_str());
   return path;
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // "" when equal, else where two files first differ.
@@ -129,9 +122,9 @@ TEST(SaveState, FileSizeAndStableBytes) {
   std::string first = TempPath("first.sav"), second = TempPath("second.sav");
   ASSERT_EQ(SaveState(first.c_str()), kStateOk);
   ASSERT_EQ(SaveState(second.c_str()), kStateOk);
-  std::vector<uint8_t> bytes = ReadFile(first);
+  std::vector<uint8_t> bytes = ReadFileBytes(first);
   EXPECT_EQ(bytes.size(), 350568u);
-  EXPECT_EQ(Difference(bytes, ReadFile(second)), "");
+  EXPECT_EQ(Difference(bytes, ReadFileBytes(second)), "");
   EXPECT_EQ(memcmp(bytes.data(), &Console, sizeof Console), 0);
   // Region starts are this program's fixed values, not addresses of this run.
   EXPECT_EQ(StoredEntry(bytes, kBankPrgrom), kStateRegionStart[kRegionPrgrom]);
@@ -150,7 +143,7 @@ TEST(SaveState, AcceptsOtherRegionStarts) {
   std::string ours = TempPath("ours.sav"), theirs = TempPath("theirs.sav");
   ASSERT_EQ(SaveState(ours.c_str()), kStateOk);
   Snapshot saved;
-  std::vector<uint8_t> file = ReadFile(ours);
+  std::vector<uint8_t> file = ReadFileBytes(ours);
   // PRG ROM, CHR ROM, PPU RAM, OAM, pattern cache, EXTRAM, SRAM.
   const uint32_t other[] = {0x7F000000, 0x00401000, 0x0805A000, 0x0805E000,
                             0xF0000000, 0x00010000, 0x08000000};
@@ -176,13 +169,13 @@ TEST(SaveState, RefusedFilesChangeNothing) {
   RunFrames(2);
   std::string other_path = TempPath("other-cartridge.sav");
   ASSERT_EQ(SaveState(other_path.c_str()), kStateOk);
-  std::vector<uint8_t> other_cartridge = ReadFile(other_path);
+  std::vector<uint8_t> other_cartridge = ReadFileBytes(other_path);
 
   ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
   RunFrames(10);
   std::string good_path = TempPath("good.sav");
   ASSERT_EQ(SaveState(good_path.c_str()), kStateOk);
-  const std::vector<uint8_t> good = ReadFile(good_path);
+  const std::vector<uint8_t> good = ReadFileBytes(good_path);
   const uint32_t prg_start = kStateRegionStart[kRegionPrgrom];
   const uint32_t chr_start = kStateRegionStart[kRegionChrrom];
 
@@ -257,7 +250,7 @@ TEST(SaveState, FailedSaveKeepsExistingFile) {
   mkdir(target_folder.c_str(), 0755);
   WriteTempFile("a-folder.sav/inside", {9});
   EXPECT_EQ(SaveState(target_folder.c_str()), kStateWriteFailed);
-  EXPECT_EQ(ReadFile(target_folder + "/inside"), std::vector<uint8_t>{9});
+  EXPECT_EQ(ReadFileBytes(target_folder + "/inside"), std::vector<uint8_t>{9});
 
   struct rlimit old_limit;
   getrlimit(RLIMIT_FSIZE, &old_limit);
@@ -269,7 +262,7 @@ TEST(SaveState, FailedSaveKeepsExistingFile) {
   setrlimit(RLIMIT_FSIZE, &old_limit);
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(result, kStateWriteFailed) << "a disk that fills up";
-  EXPECT_EQ(ReadFile(existing), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadFileBytes(existing), (std::vector<uint8_t>{1, 2, 3}));
 
   DIR* dir = opendir(folder.c_str());
   ASSERT_NE(dir, nullptr);
@@ -311,7 +304,7 @@ TEST(SaveState, BoardMemoryInItsBlock) {
   memset(&board, 0x5A, sizeof board);
   std::string path = TempPath("board.sav");
   ASSERT_EQ(SaveState(path.c_str()), kStateOk);
-  EXPECT_EQ(ReadFile(path).size(), 350568u + sizeof board);
+  EXPECT_EQ(ReadFileBytes(path).size(), 350568u + sizeof board);
   Snapshot saved;
 
   memset(&board, 0, sizeof board);
@@ -322,13 +315,13 @@ TEST(SaveState, BoardMemoryInItsBlock) {
   EXPECT_EQ(PPUBANK[7], board.chr_ram);
   EXPECT_EQ(state_loaded_calls, 1);
 
-  std::vector<uint8_t> file = ReadFile(path);
+  std::vector<uint8_t> file = ReadFileBytes(path);
   SetStoredEntry(&file, kBankPpubank, kStateRegionStart[kRegionBoardBlock] + sizeof board - 100);
   EXPECT_EQ(LoadState(WriteTempFile("board-bad.sav", file).c_str()), kStateBadPointer);
 
   PPUBANK[3] = memory_of_nobody;
   EXPECT_EQ(SaveState(path.c_str()), kStateUnsavableBank);
-  EXPECT_EQ(ReadFile(path).size(), 350568u + sizeof board) << "the earlier state is kept";
+  EXPECT_EQ(ReadFileBytes(path).size(), 350568u + sizeof board) << "the earlier state is kept";
   ExtraMapperState = {nullptr, 0};
   EXPECT_EQ(SaveState(path.c_str()), kStateUnsavableBank) << "no block, no home for the pages";
 }
@@ -339,7 +332,7 @@ TEST(SaveState, StalePrevBankSavesAsNotDecoded) {
   pbyPrevBank[2] = memory_of_nobody;
   std::string path = TempPath("stale.sav");
   ASSERT_EQ(SaveState(path.c_str()), kStateOk);
-  EXPECT_EQ(StoredEntry(ReadFile(path), kBankPrevBank + 2), 0u);
+  EXPECT_EQ(StoredEntry(ReadFileBytes(path), kBankPrevBank + 2), 0u);
   ASSERT_EQ(LoadState(path.c_str()), kStateOk);
   EXPECT_EQ(pbyPrevBank[2], nullptr);
   EXPECT_EQ(pbyPrevBank[1], PPUBANK[1]);
@@ -377,26 +370,23 @@ TEST(SaveState, RelocatePointerRanges) {
 // one process continues exactly in another, and two runs write the same bytes.
 void ExpectRunnerRoundTrip(const std::string& rom, const std::string& what, size_t size = 350568) {
   auto run = [&](const std::string& args) {
-    std::string out = TempPath("runner.out");
-    std::string command =
-        std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' " + args + " > '" + out + "'";
-    EXPECT_EQ(system(command.c_str()), 0) << what << ": " << args;
-    std::vector<uint8_t> text = ReadFile(out);
-    return std::string(text.begin(), text.end());
+    RunnerResult result = RunHeadless(rom, args);
+    EXPECT_EQ(result.status, 0) << what << ": " << args << ": " << result.err;
+    return result.out;
   };
   std::string a = TempPath("a.sav"), b = TempPath("b.sav");
   std::string straight = TempPath("straight.sav"), resumed = TempPath("resumed.sav");
   run("--frames 100 --save-state '" + a + "'");
   run("--frames 100 --save-state '" + b + "'");
-  std::vector<uint8_t> state = ReadFile(a);
+  std::vector<uint8_t> state = ReadFileBytes(a);
   EXPECT_EQ(state.size(), size) << what;
-  EXPECT_EQ(Difference(state, ReadFile(b)), "") << what << ": two runs wrote different files";
+  EXPECT_EQ(Difference(state, ReadFileBytes(b)), "") << what << ": two runs wrote different files";
   std::string hash = run("--frames 150 --hash --save-state '" + straight + "'");
   EXPECT_EQ(run("--load-state '" + a + "' --frames 50 --hash --save-state '" + resumed + "'"), hash)
       << what;
   // A byte that differs here belongs to state kept outside the record, the bank
   // table and the board block, so a load in a new process cannot restore it.
-  EXPECT_EQ(Difference(ReadFile(straight), ReadFile(resumed)), "")
+  EXPECT_EQ(Difference(ReadFileBytes(straight), ReadFileBytes(resumed)), "")
       << what << ": machines differ after 150 frames";
 }
 
@@ -422,13 +412,9 @@ TEST(SaveStateRunner, SharedCartridgesAcrossProcesses) {
 
 TEST(SaveStateRunner, RefusalIsOneLineAndFailure) {
   std::string rom = WriteTempFile("refusal.nes", InesImage(BusyCartridge(3, 2, 4)));
-  std::string err = TempPath("runner.err");
-  std::string command = std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' --load-state '" + rom +
-                        "' --frames 1 2> '" + err + "'";
-  int status = system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
-  std::vector<uint8_t> text = ReadFile(err);
-  std::string line(text.begin(), text.end());
+  RunnerResult run = RunHeadless(rom, "--load-state '" + rom + "' --frames 1");
+  EXPECT_GT(run.status, 0);
+  const std::string& line = run.err;
   EXPECT_NE(line.find("not a save state of this cartridge"), std::string::npos) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }
