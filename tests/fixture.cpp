@@ -62,6 +62,12 @@ std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& b
   return path;
 }
 
+std::string TempPath(const std::string& name) {
+  std::string path = WriteTempFile(name, {});
+  unlink(path.c_str());
+  return path;
+}
+
 void InitCoreOnce() {
   static bool initialised = false;
   if (!initialised) InitCore();

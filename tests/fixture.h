@@ -23,6 +23,8 @@ TestCartridge MakeTaggedCartridge(int mapper, int prg16_count, int chr8_count, u
 std::vector<uint8_t> InesImage(const TestCartridge& cart);
 // Writes bytes to a fresh file under the test temp folder; returns its path.
 std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes);
+// A path in that folder where no file is.
+std::string TempPath(const std::string& name);
 // InitCore, the first time only.
 void InitCoreOnce();
 // InitCoreOnce, write, LoadCartridge and PowerOn; returns the load result.

@@ -15,12 +15,6 @@
 
 namespace {
 
-// The folder WriteTempFile writes into.
-std::string TempDir() {
-  std::string probe = WriteTempFile("probe", {});
-  return probe.substr(0, probe.rfind('/'));
-}
-
 // LDA #$12; LDX #$34; INX; JMP to itself, at $8010 (the reset vector points at $8000).
 std::string ProgramRom() {
   TestCartridge cart = MakeTaggedCartridge(0, 2, 1);
@@ -50,8 +44,7 @@ TEST(Headless, BadCommandLinesFailWithOneLine) {
 }
 
 TEST(Headless, InstructionTraceAndEndOfRun) {
-  std::string trace = TempDir() + "/trace.txt", state = TempDir() + "/end.sav";
-  remove(state.c_str());
+  std::string trace = TempPath("trace.txt"), state = TempPath("end.sav");
   RunnerResult run = RunHeadless(ProgramRom(), "--pc 8010 --instructions 3 --trace '" + trace +
                                                    "' --save-state '" + state + "'");
   ASSERT_EQ(run.status, 0) << run.err;

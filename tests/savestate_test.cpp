@@ -42,12 +42,6 @@ void ExpectSame(const Snapshot& a, const Snapshot& b, const std::string& what) {
   EXPECT_EQ(a.block, b.block) << what << ": board block differs";
 }
 
-std::string TempPath(const std::string& name) {
-  std::string path = WriteTempFile(name, {});
-  unlink(path.c_str());
-  return path;
-}
-
 // "" when equal, else where two files first differ.
 std::string Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a.size() != b.size())
