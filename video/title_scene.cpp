@@ -19,26 +19,36 @@ float TitleGrid[kGrid][kGrid][3];
 float title_phase = 0.0f;
 GLuint logo_texture = 0;
 
-void SetupTitleLights() {
-  const GLfloat ambient1[] = {0.0f, 0.0f, 1.0f, 1.0f};
-  const GLfloat diffuse1[] = {1.0f, 1.0f, 0.0f, 1.0f};
-  const GLfloat position1[] = {-0.7f, 0.58f, -4.5f, 1.0f};
-  glLightfv(GL_LIGHT1, GL_AMBIENT, ambient1);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse1);
-  glLightfv(GL_LIGHT1, GL_POSITION, position1);
-  glLightf(GL_LIGHT1, GL_CONSTANT_ATTENUATION, 0.0f);
-  glLightf(GL_LIGHT1, GL_LINEAR_ATTENUATION, 0.5f);
-  glLightf(GL_LIGHT1, GL_QUADRATIC_ATTENUATION, 0.2f);
+struct TitleLight {
+  GLenum light;
+  GLfloat ambient[4], diffuse[4], position[4];
+  GLfloat constant, linear, quadratic;  // attenuation
+};
 
-  const GLfloat ambient2[] = {1.0f, 0.0f, 0.9f, 0.0f};
-  const GLfloat diffuse2[] = {0.3f, 0.9f, 1.0f, 1.0f};
-  const GLfloat position2[] = {0.7f, 0.3f, -4.5f, 1.0f};
-  glLightfv(GL_LIGHT2, GL_AMBIENT, ambient2);
-  glLightfv(GL_LIGHT2, GL_DIFFUSE, diffuse2);
-  glLightfv(GL_LIGHT2, GL_POSITION, position2);
-  glLightf(GL_LIGHT2, GL_CONSTANT_ATTENUATION, 0.1f);
-  glLightf(GL_LIGHT2, GL_LINEAR_ATTENUATION, 0.4f);
-  glLightf(GL_LIGHT2, GL_QUADRATIC_ATTENUATION, 0.2f);
+void SetupLight(const TitleLight& l) {
+  glLightfv(l.light, GL_AMBIENT, l.ambient);
+  glLightfv(l.light, GL_DIFFUSE, l.diffuse);
+  glLightfv(l.light, GL_POSITION, l.position);
+  glLightf(l.light, GL_CONSTANT_ATTENUATION, l.constant);
+  glLightf(l.light, GL_LINEAR_ATTENUATION, l.linear);
+  glLightf(l.light, GL_QUADRATIC_ATTENUATION, l.quadratic);
+}
+
+void SetupTitleLights() {
+  SetupLight({GL_LIGHT1,
+              {0.0f, 0.0f, 1.0f, 1.0f},
+              {1.0f, 1.0f, 0.0f, 1.0f},
+              {-0.7f, 0.58f, -4.5f, 1.0f},
+              0.0f,
+              0.5f,
+              0.2f});
+  SetupLight({GL_LIGHT2,
+              {1.0f, 0.0f, 0.9f, 0.0f},
+              {0.3f, 0.9f, 1.0f, 1.0f},
+              {0.7f, 0.3f, -4.5f, 1.0f},
+              0.1f,
+              0.4f,
+              0.2f});
 
   glEnable(GL_LIGHT1);
   glEnable(GL_LIGHT2);
