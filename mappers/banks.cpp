@@ -59,11 +59,14 @@ void SetChr8(int bank) {
   for (int n = 0; n < 8; n++) SetChr1(n, bank * 8 + n);
 }
 
+void FirstChr8() {
+  if (!CHRROM) return;
+  SetChr8(0);
+  UpdatePatternCache();
+}
+
 void DefaultLayout() {
   SetPrg32(0);
-  if (CHRROM) {
-    SetChr8(0);
-    UpdatePatternCache();
-  }
+  FirstChr8();
   SRAMBANK = Console.SRAM;
 }

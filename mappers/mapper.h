@@ -51,6 +51,9 @@ void SetChr1(int page, int bank);  // page 0-7
 void SetChr2(int page, int bank);
 void SetChr4(int page, int bank);
 void SetChr8(int bank);
+// The first 8 KiB of CHR ROM on the pattern pages, with the cache refreshed;
+// nothing on a cartridge with CHR RAM.
+void FirstChr8();
 // The start layout of board 0: first 32 KiB (or one 16 KiB bank twice), first
 // 8 KiB of CHR ROM with the cache refreshed, SRAMBANK on SRAM.
 void DefaultLayout();

@@ -328,12 +328,9 @@ void InitMapper4() {
   state.r6 = 0;
   state.r7 = 1;
   UpdateMapper4Prg();
-  if (CHRROM) {
-    SetChr8(0);
-    UpdatePatternCache();
-  } else {
+  FirstChr8();
+  if (!CHRROM)
     for (int32_t& r : state.r) r = 0;
-  }
   ExtraMapperState = {&state, sizeof state};
 }
 
@@ -352,10 +349,7 @@ void InitMapper45() {
   for (uint8_t& r : outer45) r = 0;
   outer_index = 0;
   ArrangePrg(0, 0, 1, Prg8Count() - 2, Prg8Count() - 1);
-  if (CHRROM) {
-    SetChr8(0);
-    UpdatePatternCache();
-  }
+  FirstChr8();
 }
 
 void InitMapper47() {

@@ -90,10 +90,7 @@ void FetchPattern(uint16_t position) {
 void StartLatchBoard() {
   MapperSlots.PatternFetchSlot = FetchPattern;
   SRAMBANK = Console.SRAM;
-  if (CHRROM) {
-    SetChr8(0);
-    UpdatePatternCache();
-  }
+  FirstChr8();
   state = {0, 0, 0xFE, 0, 0, 0xFE};
 }
 
