@@ -13,8 +13,8 @@
 int UseFragmentShaders = 0;
 char FragShaderPath[kSettingText];
 char VertShaderPath[kSettingText];
-int WindowWidth = 512;
-int WindowHeight = 480;
+int WindowWidth;
+int WindowHeight;
 char RomPath[kSettingText];
 char SavePath[kSettingText];
 char ScreeniePath[kSettingText];
@@ -56,6 +56,12 @@ int ReadWindowSide(const char* key, int fallback, const char* path) {
   return fallback;
 }
 
+int WriteIntSetting(const char* section, const char* key, int value, const char* path) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", value);
+  return WriteProfileString(section, key, text, path);
+}
+
 }  // namespace
 
 const char* SettingsFilePath() {
@@ -79,12 +85,6 @@ void LoadSettings() {
   ReadProfileString("Paths", "SavePath", "Saves", SavePath, kSettingText, path);
   ReadProfileString("Paths", "ScreeniePath", "Screenshots", ScreeniePath, kSettingText, path);
   MuteSound = ReadProfileInt("Emulation", "MuteSound", 0, path);
-}
-
-int WriteIntSetting(const char* section, const char* key, int value, const char* path) {
-  char text[16];
-  snprintf(text, sizeof text, "%d", value);
-  return WriteProfileString(section, key, text, path);
 }
 
 int SaveSettings() {

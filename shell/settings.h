@@ -17,7 +17,6 @@ extern char ScreeniePath[kSettingText];
 void LoadSettings();
 // 0 on success, -1 when the file could not be written.
 int SaveSettings();
-int WriteIntSetting(const char* section, const char* key, int value, const char* path);
 // tavik.ini beside the executable, or under $XDG_CONFIG_HOME/tavik (default
 // ~/.config/tavik) when the executable's folder cannot be written.
 const char* SettingsFilePath();
