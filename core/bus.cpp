@@ -43,7 +43,10 @@ void WriteIo(uint16_t address, uint8_t value) {
   }
   switch (address) {
     case 0x4014: SpriteDma(value); break;
-    case 0x4016: WriteJoypadStrobe(value); break;
+    case 0x4016:
+      WriteJoypadStrobe(value);
+      MapperSlots.WriteJoypadSlot(value);
+      break;
     case 0x4017:
       WriteApuRegister(address, value);
       Console.frame_ticks_elapsed = 0;

@@ -83,6 +83,15 @@ void SetTiming() {
   Console.frame_ticks = Console.line_ticks * Console.line_count;
 }
 
+// The board starts from zeroed registers and board memory, whatever the
+// previous cartridge left, then takes its power-on values from init.
+void StartBoard(const Board& board) {
+  if (board.registers) memset(board.registers, 0, board.size);
+  ExtraMapperState = {board.registers, board.size};
+  memset(Console.EXTRAM, 0, sizeof Console.EXTRAM);
+  board.init();
+}
+
 }  // namespace
 
 void InitCore() {
@@ -148,9 +157,8 @@ int PowerOn() {
   Console.frame_irq_enabled = 0;
 
   ResetMapperSlots();
-  ExtraMapperState = {nullptr, 0};
   if (Console.apu_off == 0) ResetApu();
-  MapperTable[index].init();
+  StartBoard(*MapperTable[index].board);
   ResetCpu(&Console.cpu);
   return 0;
 }

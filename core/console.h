@@ -73,7 +73,7 @@ struct ConsoleState {
   uint8_t OAMADDR;
   uint8_t read_buffer;
   uint8_t fine_x;
-  uint8_t chr_writable;
+  uint8_t chr_writable;  // bit n: pattern page n accepts $2007 writes
   uint8_t write_toggle;
   uint8_t ppu_unused_flag;  // cleared at power-on, never set
   uint8_t frame_irq_enabled;
@@ -206,3 +206,8 @@ inline uint8_t*& CHRROM = BankTable[kBankChrrom];
 inline uint8_t** const PPUBANK = BankTable + kBankPpubank;
 inline uint8_t*& PPU_BG = BankTable[kBankPpuBg];
 inline uint8_t*& PPU_SP = BankTable[kBankPpuSp];
+
+// True when memory lies inside the character ROM image, which the PPU never writes.
+inline bool InChrRom(const uint8_t* memory) {
+  return CHRROM && memory >= CHRROM && memory < CHRROM + Chr8Count() * 8192;
+}

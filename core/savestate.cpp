@@ -211,43 +211,66 @@ int CheckRecord(const ConsoleState& saved) {
 
 }  // namespace
 
-int SaveState(const char* path) {
+int SaveStateBytes(std::vector<uint8_t>* bytes) {
   if (!CartridgeLoaded()) return kStateNoCartridge;
   size_t extra = BoardBlockLength();
-  std::vector<uint8_t> bytes(kStateFileBytes + extra);
   uint32_t stored[kBankCount];
   int result = StoreBankTable(stored);
   if (result != kStateOk) return result;
-  memcpy(bytes.data(), &Console, kConsoleStateBytes);
+  bytes->resize(kStateFileBytes + extra);
+  memcpy(bytes->data(), &Console, kConsoleStateBytes);
   for (int entry = 0; entry < kBankCount; entry++)
-    PutLe32(bytes.data() + kConsoleStateBytes + 4 * entry, stored[entry]);
-  if (extra) memcpy(bytes.data() + kStateFileBytes, ExtraMapperState.block, extra);
-  return ReplaceFile(path, bytes);
+    PutLe32(bytes->data() + kConsoleStateBytes + 4 * entry, stored[entry]);
+  if (extra) memcpy(bytes->data() + kStateFileBytes, ExtraMapperState.block, extra);
+  return kStateOk;
+}
+
+int LoadStateBytes(const uint8_t* bytes, size_t size) {
+  if (!CartridgeLoaded()) return kStateNoCartridge;
+  size_t extra = BoardBlockLength();
+  if (size != kStateFileBytes + extra) return kStateWrongSize;
+
+  std::unique_ptr<ConsoleState> record(new ConsoleState);
+  memcpy(record.get(), bytes, kConsoleStateBytes);
+  uint32_t saved[kBankCount];
+  for (int entry = 0; entry < kBankCount; entry++)
+    saved[entry] = GetLe32(bytes + kConsoleStateBytes + 4 * entry);
+  uint8_t* banks[kBankCount];
+  int result;
+  if ((result = CheckRecord(*record)) != kStateOk) return result;
+  if ((result = RelocateEntries(saved, banks)) != kStateOk) return result;
+
+  // Everything is checked: replace the machine. The board's position in the
+  // table is this build's, not the saving build's; the nametable pages come
+  // back with the other relocated pages, character ROM under them included.
+  record->mapper_index = Console.mapper_index;
+  // States written before per-page write protection hold 1 for "all pages"
+  // on cartridges without CHR ROM.
+  if (!CHRROM && record->chr_writable == 1) record->chr_writable = 0xFF;
+  Console = *record;
+  memcpy(BankTable, banks, sizeof banks);
+  if (extra) memcpy(ExtraMapperState.block, bytes + kStateFileBytes, extra);
+  if (extra) MapperSlots.StateLoadedSlot();
+  return kStateOk;
+}
+
+int SaveState(const char* path) {
+  std::vector<uint8_t> bytes;
+  int result = SaveStateBytes(&bytes);
+  return result == kStateOk ? ReplaceFile(path, bytes) : result;
 }
 
 int LoadState(const char* path) {
   if (!CartridgeLoaded()) return kStateNoCartridge;
-  size_t extra = BoardBlockLength();
+  size_t size = kStateFileBytes + BoardBlockLength();
   std::vector<uint8_t> bytes;
-  int result = ReadStateFile(path, &bytes, kStateFileBytes + extra);
-  if (result != kStateOk) return result;
+  int result = ReadStateFile(path, &bytes, size);
+  return result == kStateOk ? LoadStateBytes(bytes.data(), size) : result;
+}
 
-  std::unique_ptr<ConsoleState> record(new ConsoleState);
-  memcpy(record.get(), bytes.data(), kConsoleStateBytes);
-  uint32_t saved[kBankCount];
-  for (int entry = 0; entry < kBankCount; entry++)
-    saved[entry] = GetLe32(bytes.data() + kConsoleStateBytes + 4 * entry);
-  uint8_t* banks[kBankCount];
-  if ((result = CheckRecord(*record)) != kStateOk) return result;
-  if ((result = RelocateEntries(saved, banks)) != kStateOk) return result;
-
-  // Everything is checked: replace the machine.
-  Console = *record;
-  memcpy(BankTable, banks, sizeof banks);
-  if (extra) memcpy(ExtraMapperState.block, bytes.data() + kStateFileBytes, extra);
-  SetMirroring(Console.mirror_mode);
-  if (extra) MapperSlots.StateLoadedSlot();
-  return kStateOk;
+int CheckBankTable() {
+  uint32_t stored[kBankCount];
+  return StoreBankTable(stored);
 }
 
 int RelocateBankTable(const uint32_t saved[kBankCount]) {

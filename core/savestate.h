@@ -26,7 +26,9 @@
 // pbyPrevBank entries are only compared, never followed: one that lies in no
 // region is stored as 0 and loads as null, which merely forces a re-decode.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/console.h"
 
@@ -67,6 +69,12 @@ constexpr uint32_t kStateRegionStart[kRegionCount] = {
 
 int SaveState(const char* path);
 int LoadState(const char* path);
+// The same file bytes, in memory: for quick slots, tests and fuzzing.
+int SaveStateBytes(std::vector<uint8_t>* bytes);
+int LoadStateBytes(const uint8_t* bytes, size_t size);
+// kStateOk while every bank shows memory a state can hold (the rule above),
+// else kStateUnsavableBank.
+int CheckBankTable();
 // Re-bases the stored entries of saved (the table read from a file) onto the
 // live regions. Checks every entry first: on a refusal nothing changes.
 int RelocateBankTable(const uint32_t saved[kBankCount]);

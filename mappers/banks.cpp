@@ -4,11 +4,22 @@
 #include "ppu/ppu.h"
 
 namespace {
+
+constexpr int kPageSize = 0x400;
+constexpr int kPrgPieceSize = 0x2000;
+constexpr int kChrRamPages = 8;
+
 void IgnoreWrite(uint16_t, uint8_t) {}
 uint8_t OpenBus(uint16_t address) { return address >> 8; }
 void NoEvent() {}
 void IgnoreFetch(uint16_t) {}
 void IgnoreRender(int) {}
+void IgnoreJoypadWrite(uint8_t) {}
+
+uint8_t* Piece(uint8_t* memory, int count, int bank, int size) {
+  return memory + (unsigned(bank) % unsigned(count)) * size;
+}
+
 }  // namespace
 
 MapperSlotTable MapperSlots;
@@ -16,7 +27,7 @@ ExtraMapperStateBlock ExtraMapperState;
 
 void ResetMapperSlots() {
   MapperSlots = {IgnoreWrite, IgnoreWrite, IgnoreWrite,  OpenBus, NoEvent,
-                 NoEvent,     IgnoreFetch, IgnoreRender, NoEvent};
+                 NoEvent,     IgnoreFetch, IgnoreRender, NoEvent, IgnoreJoypadWrite};
 }
 
 int FindMapper(int number) {
@@ -28,9 +39,11 @@ int FindMapper(int number) {
 int Prg8Count() { return 2 * Prg16Count(); }
 int Chr1Count() { return 8 * Chr8Count(); }
 
+uint8_t* Prg8Piece(int bank) { return Piece(PRGROM, Prg8Count(), bank, kPrgPieceSize); }
+
 void SetPrg8(int window, int bank) {
   if (Prg8Count() == 0) return;
-  ROMBANK[window] = PRGROM + (unsigned(bank) % Prg8Count()) * 0x2000;
+  ROMBANK[window] = Prg8Piece(bank);
 }
 
 void SetPrg16(int window, int bank) {
@@ -42,9 +55,20 @@ void SetPrg32(int bank) {
   for (int n = 0; n < 4; n++) SetPrg8(n, bank * 4 + n);
 }
 
+void SetSramPrg8(int bank) {
+  if (Prg8Count() == 0) return;
+  SRAMBANK = Prg8Piece(bank);
+}
+
+void SetChrPage(int page, uint8_t* memory, bool writable) {
+  PPUBANK[page] = memory;
+  uint8_t bit = uint8_t(1 << page);
+  Console.chr_writable = writable ? Console.chr_writable | bit : Console.chr_writable & ~bit;
+}
+
 void SetChr1(int page, int bank) {
   if (!CHRROM) return;
-  PPUBANK[page] = CHRROM + (unsigned(bank) % Chr1Count()) * 0x400;
+  SetChrPage(page, Piece(CHRROM, Chr1Count(), bank, kPageSize), false);
 }
 
 void SetChr2(int page, int bank) {
@@ -59,6 +83,19 @@ void SetChr8(int bank) {
   for (int n = 0; n < 8; n++) SetChr1(n, bank * 8 + n);
 }
 
+void SetChrRam1(int page, int bank) {
+  SetChrPage(page, Piece(Console.PPURAM, kChrRamPages, bank, kPageSize), true);
+}
+
+void SetBoardChr1(int page, int bank, int pages) {
+  SetChrPage(page, Piece(Console.EXTRAM, pages, bank, kPageSize), true);
+}
+
+void SetNametableChr1(int table, int bank) {
+  if (!CHRROM) return;
+  PPUBANK[8 + table] = Piece(CHRROM, Chr1Count(), bank, kPageSize);
+}
+
 void FirstChr8() {
   if (!CHRROM) return;
   SetChr8(0);
@@ -69,4 +106,9 @@ void DefaultLayout() {
   SetPrg32(0);
   FirstChr8();
   SRAMBANK = Console.SRAM;
+}
+
+void FirstAndLastPrg16() {
+  SetPrg16(0, 0);
+  SetPrg16(2, Prg16Count() - 1);
 }

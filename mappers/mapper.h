@@ -1,6 +1,7 @@
 // The contract between the core and a cartridge board. A board is an init
 // routine that fills MapperSlots and lays out the bank pointers, plus the
-// handlers it assigns; the core knows boards only through these slots.
+// handlers it assigns and one struct of registers; the core knows boards only
+// through these slots and the entry that registers them.
 #pragma once
 #include <cstdint>
 
@@ -16,19 +17,30 @@ struct MapperSlotTable {
   void (*PatternFetchSlot)(uint16_t position);
   void (*RenderSlot)(int flag);
   void (*StateLoadedSlot)();
+  void (*WriteJoypadSlot)(uint8_t value);  // a $4016 write, after the pads have seen it
 };
 extern MapperSlotTable MapperSlots;
 
-// A block of the board's own state that save states append and restore.
+// The running board's registers, which save states append and restore.
 struct ExtraMapperStateBlock {
   void* block;
   uint32_t length;
 };
 extern ExtraMapperStateBlock ExtraMapperState;
 
+// What a board file registers. Its registers are one struct, saved byte for
+// byte as the board's block; power-on zeroes them before init, so no value
+// carries over from an earlier cartridge, and a loaded state restores them.
+struct Board {
+  void (*init)();
+  void* registers;  // null for a board that keeps none
+  uint32_t size;
+  const char* file;  // __FILE__ of the board's source
+};
+
 struct MapperEntry {
   int32_t number;
-  void (*init)();
+  const Board* board;
 };
 // Ascending by number, closed by number -1.
 extern const MapperEntry MapperTable[];
@@ -38,22 +50,42 @@ int FindMapper(int number);
 // Puts every slot back to its do-nothing default.
 void ResetMapperSlots();
 
-// Bank arithmetic shared by the boards. Bank numbers wrap modulo the number
-// of pieces of that size; character banks do nothing without CHR ROM. None of
-// these refresh the pattern cache: a board calls UpdatePatternCache once after
-// a batch of PPUBANK changes.
-int Prg8Count();                      // 8 KiB pieces of PRGROM
-int Chr1Count();                      // 1 KiB pieces of CHRROM, 0 with CHR RAM
+// Bank arithmetic shared by the boards. Every page number, fixed pages
+// included, is reduced modulo the number of pieces of that size, so no window
+// shows memory past the image; character ROM banks do nothing without CHR ROM.
+// None of these refresh the pattern cache: a board calls UpdatePatternCache
+// once after a batch of PPUBANK changes.
+int Prg8Count();  // 8 KiB pieces of PRGROM
+int Chr1Count();  // 1 KiB pieces of CHRROM, 0 with CHR RAM
+uint8_t* Prg8Piece(int bank);
 void SetPrg8(int window, int bank);   // window 0-3: $8000, $A000, $C000, $E000
 void SetPrg16(int window, int bank);  // window 0 ($8000) or 2 ($C000)
 void SetPrg32(int bank);
-void SetChr1(int page, int bank);  // page 0-7
+// Program ROM at $6000-$7FFF, read through SRAMBANK on cartridges without
+// battery; SRAMBANK = Console.SRAM puts the cartridge RAM back.
+void SetSramPrg8(int bank);
+
+// A pattern page (0-7) on any memory a save state relocates; writable pages
+// accept $2007 writes, the others ignore them.
+void SetChrPage(int page, uint8_t* memory, bool writable);
+// Character ROM pieces: read-only pages.
+void SetChr1(int page, int bank);
 void SetChr2(int page, int bank);
 void SetChr4(int page, int bank);
 void SetChr8(int bank);
+// The cartridge's 8 KiB of character RAM (the first pages of PPURAM).
+void SetChrRam1(int page, int bank);
+// Character RAM on the board itself: the first `pages` KiB of EXTRAM.
+void SetBoardChr1(int page, int bank, int pages);
+// Character ROM piece `bank` under nametable `table` (0-3, PPU $2000-$2FFF);
+// such a nametable ignores $2007 writes. SetMirroring puts PPURAM back.
+void SetNametableChr1(int table, int bank);
+
 // The first 8 KiB of CHR ROM on the pattern pages, with the cache refreshed;
 // nothing on a cartridge with CHR RAM.
 void FirstChr8();
 // The start layout of board 0: first 32 KiB (or one 16 KiB bank twice), first
 // 8 KiB of CHR ROM with the cache refreshed, SRAMBANK on SRAM.
 void DefaultLayout();
+// $8000 shows the first 16 KiB, $C000 the last.
+void FirstAndLastPrg16();

@@ -1,39 +1,26 @@
-// Every board this build supports, by iNES mapper number.
+// Every board this build supports, by iNES mapper number: one line each.
 #include "mappers/mapper.h"
 
-void InitMapper0();
-void InitMapper1();
-void InitMapper2();
-void InitMapper3();
-void InitMapper4();
-void InitMapper7();
-void InitMapper8();
-void InitMapper9();
-void InitMapper10();
-void InitMapper11();
-void InitMapper34();
-void InitMapper44();
-void InitMapper45();
-void InitMapper47();
-void InitMapper49();
+extern const Board Board000, Board001, Board002, Board003, Board004, Board007, Board008, Board009,
+    Board010, Board011, Board034, Board044, Board045, Board047, Board049;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
-    {0, InitMapper0},
-    {1, InitMapper1},
-    {2, InitMapper2},
-    {3, InitMapper3},
-    {4, InitMapper4},
-    {7, InitMapper7},
-    {8, InitMapper8},
-    {9, InitMapper9},
-    {10, InitMapper10},
-    {11, InitMapper11},
-    {34, InitMapper34},
-    {44, InitMapper44},
-    {45, InitMapper45},
-    {47, InitMapper47},
-    {49, InitMapper49},
+    {0, &Board000},
+    {1, &Board001},
+    {2, &Board002},
+    {3, &Board003},
+    {4, &Board004},
+    {7, &Board007},
+    {8, &Board008},
+    {9, &Board009},
+    {10, &Board010},
+    {11, &Board011},
+    {34, &Board034},
+    {44, &Board044},
+    {45, &Board045},
+    {47, &Board047},
+    {49, &Board049},
     {-1, nullptr},
 };
 // clang-format on

@@ -59,10 +59,11 @@ void WritePpuData(uint8_t value) {
   uint16_t a = Console.vram_addr & 0x3FFF;
   AdvanceVramAddr();
   if (a < 0x2000) {
-    if (!Console.chr_writable) return;
+    if (!(Console.chr_writable & (1 << (a >> 10)))) return;
     Console.chr_dirty |= 1 << (a >> 10);
     PpuByte(a) = value;
   } else if (a < 0x3F00) {
+    if (InChrRom(PPUBANK[8 + ((a >> 10) & 3)])) return;
     // $3xxx pages are not redirected by mirroring, so keep them a copy of $2xxx.
     PpuByte(a) = value;
     PpuByte(a ^ 0x1000) = value;
@@ -166,7 +167,7 @@ void ResetPpu() {
   memset(Console.PPURAM, 0, sizeof Console.PPURAM);
   memset(Console.OAM, 0, sizeof Console.OAM);
   Console.read_buffer = 0;
-  Console.chr_writable = Chr8Count() == 0 ? 1 : 0;
+  Console.chr_writable = Chr8Count() == 0 ? 0xFF : 0;
   Console.OAMADDR = 0;
   Console.PPUSTATUS = 0;
   Console.PPUMASK = 0;

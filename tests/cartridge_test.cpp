@@ -131,7 +131,7 @@ TEST(Cartridge, HeaderFields) {
 TEST(Cartridge, PowerOnMemoryAndMirroring) {
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(0, 1, 0, 0x09)), 0);
   EXPECT_EQ(CHRROM, nullptr);
-  EXPECT_EQ(Console.chr_writable, 1);
+  EXPECT_EQ(Console.chr_writable, 0xFF);
   EXPECT_EQ(Console.initial_mirroring, 4);
   EXPECT_EQ(Console.mirror_mode, 4);
   for (int i = 0; i < 8; i++) EXPECT_EQ(PPUBANK[i], Console.PPURAM + i * 0x400);

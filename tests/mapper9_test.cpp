@@ -158,7 +158,7 @@ TEST(LatchBanks, FollowTheRenderer) {
   EXPECT_EQ(ChrPages(), Halves(0, 4));
 }
 
-TEST(LatchBanks, Mapper9StateKeepsTheLatches) {
+TEST(LatchBanks, StatesKeepTheLatches) {
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(9, 8, 4)), 0);
   WriteCpu(0xB000, 1);
   std::string path = WriteTempFile("mapper9.sav", {});
@@ -174,10 +174,10 @@ TEST(LatchBanks, Mapper9StateKeepsTheLatches) {
   EXPECT_EQ(ChrPages(), Halves(0, 4));
   WriteCpu(0xB000, 2);  // the loaded latch holds $FE: nothing moves
   EXPECT_EQ(ChrPages(), Halves(0, 4));
-  // Board 10 saves no block.
+  // Board 10 saves the same latches.
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(10, 8, 4)), 0);
   ASSERT_EQ(SaveState(path.c_str()), 0);
-  EXPECT_EQ(ReadFileBytes(path).size(), 350568u);
+  EXPECT_EQ(ReadFileBytes(path).size(), 350568u + 6u);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST(PpuData, PatternWritesNeedWritableMemory) {
   EXPECT_EQ(Console.chr_dirty, 0);
 
   Load(0);  // pattern RAM
-  ASSERT_EQ(Console.chr_writable, 1);
+  ASSERT_EQ(Console.chr_writable, 0xFF);
   UpdatePatternCache();
   Poke(0x1C01, 0xFF);
   EXPECT_EQ(Console.PPURAM[0x1C01], 0xFF);
@@ -264,7 +264,7 @@ TEST(PpuData, ThirdKilobytePagesStayApart) {
 
 TEST(PpuReset, PowerOnState) {
   Load(0, 1);
-  EXPECT_EQ(Console.chr_writable, 1);
+  EXPECT_EQ(Console.chr_writable, 0xFF);
   EXPECT_EQ(PPU_BG, Console.PatternCache);
   EXPECT_EQ(PPU_SP, Console.PatternCache + 0x4000);
   EXPECT_EQ(Console.sprite_height, 8);

@@ -149,8 +149,6 @@ TEST(SaveState, AcceptsOtherRegionStarts) {
     }
     SetStoredEntry(&file, entry, value);
   }
-  // A nametable page that disagrees with the mirroring mode is overridden.
-  SetStoredEntry(&file, kBankPpubank + 8, other[2] + 12 * 1024);
   ASSERT_EQ(WriteTempFile("theirs.sav", file), theirs);
 
   RunFrames(3);

@@ -19,6 +19,7 @@
 #include "core/frontend.h"
 #include "core/savestate.h"
 #include "core/scheduler.h"
+#include "mappers/mapper.h"
 #include "tools/wav.h"
 #include "video/frame_convert.h"
 
@@ -137,7 +138,8 @@ const std::vector<OptionSpec>& OptionTable() {
 
 void PrintHelp() {
   printf(
-      "usage: tavik-headless ROM [options]\n\nRuns an iNES cartridge without window or sound.\n\n");
+      "usage: tavik-headless ROM [options]\n       tavik-headless --boards\n\nRuns an iNES "
+      "cartridge without window or sound, or lists the supported boards.\n\n");
   for (const OptionSpec& spec : OptionTable()) {
     std::string left = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
     printf("  %-30s %s\n", left.c_str(), spec.help);
@@ -145,11 +147,26 @@ void PrintHelp() {
   printf("\nErrors are one line on stderr with exit status %d.\n", kExitError);
 }
 
+// Every supported board: its number, its source under mappers/ and the size
+// of the block it adds to a save state.
+void PrintBoards() {
+  printf("board  file                                          block\n");
+  for (int i = 0; MapperTable[i].number != -1; i++) {
+    const Board& board = *MapperTable[i].board;
+    const char* file = strstr(board.file, "mappers/");
+    printf("%5d  %-44s  %5u\n", MapperTable[i].number, file ? file + 8 : board.file, board.size);
+  }
+}
+
 void ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       PrintHelp();
+      exit(0);
+    }
+    if (arg == "--boards") {
+      PrintBoards();
       exit(0);
     }
     if (arg.rfind("--", 0) != 0) {

@@ -1,9 +1,9 @@
-// Board 1: a serial port at $8000-$FFFF fills a 5-bit shift register one bit
-// per write; the fifth write moves it into one of four registers chosen by the
-// address. The 512 KiB and 1 MiB images use character register bits to pick a
-// 256 KiB outer program block. All state lives in the saved block.
+// Board 1: five serial writes to $8000-$FFFF load control ($8000), two
+// character banks ($A000, $C000) or the program bank ($E000); the 512 KiB and
+// 1 MiB images take a 256 KiB outer program block from character register bits.
 #include <cstddef>
 
+#include "mappers/chips/serial_port.h"
 #include "mappers/mapper.h"
 #include "ppu/ppu.h"
 
@@ -39,64 +39,27 @@ void UpdateMapper1Prg() {
     SetPrg8(n, (state.prg_bank[n] & 0x1F) | state.outer_block * kPiecesPerBlock);
 }
 
-void WriteControl() {
+void SetControlMirroring() {
   static const uint8_t kModes[4] = {3, 2, 1, 0};  // one screen A, B, vertical, horizontal
   SetMirroring(kModes[state.control & 3]);
 }
 
-// The 1 MiB board takes its outer block from two writes in a row.
-void LatchOuterBlockOnSecondWrite(int outer_block) {
-  if (state.second_write) {
-    state.outer_block = outer_block;
-    UpdateMapper1Prg();
-    state.second_write = 0;
+// The pattern pages the character registers select, counted in 4 KiB units;
+// in 8 KiB mode chr0 picks an 8 KiB bank, its bit 0 ignored as on the console.
+// Character RAM is banked as an 8 KiB image would be.
+void LayChr() {
+  void (*lay)(int page, int bank) = CHRROM ? SetChr1 : SetChrRam1;
+  if (FourKiBChr()) {
+    for (int i = 0; i < 4; i++) lay(i, state.chr0 * 4 + i);
+    for (int i = 0; i < 4; i++) lay(4 + i, state.chr1 * 4 + i);
   } else {
-    state.second_write = 1;
-  }
-}
-
-void WriteChr0() {
-  if (state.board_size == 2) {
-    if (FourKiBChr()) {
-      int outer = (state.chr0 >> 4) & 1;
-      if (SixteenKiBPrg()) outer |= (state.chr1 >> 3) & 2;
-      LatchOuterBlockOnSecondWrite(outer);
-    } else {
-      state.outer_block = state.chr0 & 0x10 ? 3 : 0;
-      UpdateMapper1Prg();
-    }
-    return;
-  }
-  if (!CHRROM) {
-    if (state.board_size == 1) {
-      state.outer_block = (state.chr0 >> 4) & 1;
-      UpdateMapper1Prg();
-    }
-    return;
-  }
-  // Counted in 4 KiB units in both modes.
-  uint8_t first = uint8_t(state.chr0 * 4);
-  for (int i = 0; i < 4; i++) SetChr1(i, first + i);
-  if (!FourKiBChr())
-    for (int i = 0; i < 4; i++) SetChr1(4 + i, first + 4 + i);
-  UpdatePatternCache();
-}
-
-void WriteChr1() {
-  if (state.board_size == 2 && SixteenKiBPrg())
-    LatchOuterBlockOnSecondWrite(((state.chr1 >> 3) & 2) | ((state.chr0 >> 4) & 1));
-  if (!FourKiBChr()) return;
-  uint8_t first = uint8_t(state.chr1 * 4);
-  for (int i = 0; i < 4; i++) {
-    if (CHRROM)
-      SetChr1(4 + i, first + i);
-    else  // character RAM is the first 8 KiB of PPURAM: never a nametable page
-      PPUBANK[4 + i] = Console.PPURAM + ((first + i) % 8) * 0x400;
+    for (int i = 0; i < 8; i++) lay(i, (state.chr0 & 0x1E) * 4 + i);
   }
   UpdatePatternCache();
 }
 
-void WritePrg() {
+// The program windows chosen by prg in the current mode.
+void LayPrg() {
   int p = uint8_t(state.prg * 2);
   int32_t* bank = state.prg_bank;
   if (!SixteenKiBPrg()) {
@@ -120,17 +83,58 @@ void WritePrg() {
   UpdateMapper1Prg();
 }
 
-void WriteMapper1(uint16_t address, uint8_t value) {
-  if (value & 0x80) {
-    state.shift_count = 0;
-    state.shift_value = 0;
-    return;
+// A new mode applies at once to the banks the registers hold.
+void WriteControl() {
+  SetControlMirroring();
+  LayPrg();
+  LayChr();
+}
+
+// The 1 MiB board takes its outer block from two writes in a row.
+void LatchOuterBlockOnSecondWrite(int outer_block) {
+  if (state.second_write) {
+    state.outer_block = outer_block;
+    UpdateMapper1Prg();
+    state.second_write = 0;
+  } else {
+    state.second_write = 1;
   }
-  if (value & 1) state.shift_value |= 1 << state.shift_count;
-  if (++state.shift_count < 5) return;
-  uint8_t collected = state.shift_value;
-  state.shift_count = 0;
-  state.shift_value = 0;
+}
+
+void WriteChr0() {
+  if (state.board_size == 2) {
+    if (FourKiBChr()) {
+      int outer = (state.chr0 >> 4) & 1;
+      if (SixteenKiBPrg()) outer |= (state.chr1 >> 3) & 2;
+      LatchOuterBlockOnSecondWrite(outer);
+    } else {
+      state.outer_block = state.chr0 & 0x10 ? 3 : 0;
+      UpdateMapper1Prg();
+    }
+  } else if (state.board_size == 1 && !CHRROM) {
+    state.outer_block = (state.chr0 >> 4) & 1;
+    UpdateMapper1Prg();
+  }
+  LayChr();
+}
+
+void WriteChr1() {
+  if (state.board_size == 2 && SixteenKiBPrg())
+    LatchOuterBlockOnSecondWrite(((state.chr1 >> 3) & 2) | ((state.chr0 >> 4) & 1));
+  LayChr();
+}
+
+// A reset write also fixes the last 16 KiB at $C000, as the board's reset does.
+void WriteMapper1(uint16_t address, uint8_t value) {
+  uint8_t collected = 0;
+  switch (ShiftSerialBit(value, state.shift_value, state.shift_count, &collected)) {
+    case kSerialPending: return;
+    case kSerialReset:
+      state.control |= 0x0C;
+      LayPrg();
+      return;
+    case kSerialComplete: break;
+  }
   switch ((address >> 13) & 3) {
     case 0:
       state.control = collected;
@@ -146,24 +150,19 @@ void WriteMapper1(uint16_t address, uint8_t value) {
       break;
     case 3:
       state.prg = collected;
-      WritePrg();
+      LayPrg();
       break;
   }
 }
 
-}  // namespace
-
+// Character memory and mirroring stay as the header set them until the
+// program writes the registers.
 void InitMapper1() {
   MapperSlots.WriteRomSlot = WriteMapper1;
   MapperSlots.StateLoadedSlot = UpdateMapper1Prg;
   SRAMBANK = Console.SRAM;
-  state.shift_count = 0;
-  state.shift_value = 0;
   state.control = 0x0C;
-  state.chr0 = state.chr1 = state.prg = 0;
   state.board_size = Prg16Count() == 64 ? 2 : Prg16Count() == 32 ? 1 : 0;
-  state.outer_block = 0;
-  state.second_write = 0;
   int last = state.board_size ? 30 : Prg8Count() - 2;
   state.last_pair[0] = last;
   state.last_pair[1] = last + 1;
@@ -172,5 +171,8 @@ void InitMapper1() {
   state.prg_bank[2] = last;
   state.prg_bank[3] = last + 1;
   UpdateMapper1Prg();
-  ExtraMapperState = {&state, sizeof state};
 }
+
+}  // namespace
+
+extern const Board Board001 = {InitMapper1, &state, sizeof state, __FILE__};

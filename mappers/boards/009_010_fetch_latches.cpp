@@ -1,7 +1,7 @@
-// Boards 9 and 10: each 4 KiB half of the pattern memory has two candidate
-// banks, and a latch per half, flipped when the renderer fetches background
-// tile $FD or $FE from that half, chooses between them. Board 9 switches one
-// 8 KiB program bank and saves its latches; board 10 switches 16 KiB.
+// Boards 9 and 10: $A000 picks the program bank (9: 8 KiB, 10: 16 KiB),
+// $B000-$E000 two candidate 4 KiB banks per pattern half, $F000 mirroring; a
+// latch per half, flipped when the renderer fetches background tile $FD or $FE
+// from that half, chooses between the candidates.
 #include "mappers/mapper.h"
 #include "ppu/ppu.h"
 
@@ -91,22 +91,23 @@ void StartLatchBoard() {
   MapperSlots.PatternFetchSlot = FetchPattern;
   SRAMBANK = Console.SRAM;
   FirstChr8();
-  state = {0, 0, 0xFE, 0, 0, 0xFE};
+  state.latch_low = state.latch_high = 0xFE;
 }
-
-}  // namespace
 
 void InitMapper9() {
   MapperSlots.WriteRomSlot = WriteMapper9;
   StartLatchBoard();
   SetPrg8(0, 0);
   for (int n = 1; n < 4; n++) SetPrg8(n, Prg8Count() - 4 + n);
-  ExtraMapperState = {&state, sizeof state};
 }
 
 void InitMapper10() {
   MapperSlots.WriteRomSlot = WriteMapper10;
   StartLatchBoard();
-  SetPrg16(0, 0);
-  SetPrg16(2, Prg16Count() - 1);
+  FirstAndLastPrg16();
 }
+
+}  // namespace
+
+extern const Board Board009 = {InitMapper9, &state, sizeof state, __FILE__};
+extern const Board Board010 = {InitMapper10, &state, sizeof state, __FILE__};

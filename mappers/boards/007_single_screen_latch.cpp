@@ -1,0 +1,21 @@
+// Board 7: a latch anywhere in $8000-$FFFF picks the 32 KiB bank (bits 0-2)
+// and the single-screen nametable (bit 4).
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+
+namespace {
+
+void WriteMapper7(uint16_t, uint8_t value) {
+  SetPrg32(value & 7);
+  SetMirroring(value & 0x10 ? 2 : 3);
+}
+
+void InitMapper7() {
+  MapperSlots.WriteRomSlot = WriteMapper7;
+  SRAMBANK = Console.SRAM;
+  SetPrg32(0);
+}
+
+}  // namespace
+
+extern const Board Board007 = {InitMapper7, nullptr, 0, __FILE__};

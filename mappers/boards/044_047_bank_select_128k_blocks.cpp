@@ -1,0 +1,81 @@
+// Boards 44 and 47: board 4's registers inside a 128 KiB block of program and
+// character memory, picked by $A001 (44: blocks 0-6) or by $6000 bit 0 (47,
+// which ignores $A000/$A001); $C000 counter, $C001 latch, $E000/$E001 off/on.
+#include "mappers/chips/bank_select.h"
+
+namespace {
+
+struct BlockRegisters {
+  BankSelectRegisters inner;
+  int32_t outer;  // the 128 KiB block
+};
+static_assert(sizeof(BlockRegisters) == 48, "saved byte for byte");
+
+BlockRegisters regs;
+
+void LayBlockPrg(int window, int piece) { SetPrg8(window, regs.outer * 16 + piece); }
+void LayBlockChr(int page, int piece) { SetChr1(page, regs.outer * 128 + piece); }
+
+void ArrangeBlock() {
+  LayBankSelectPrg(regs.inner, 14, 15, LayBlockPrg);
+  LayBankSelectChr(regs.inner, LayBlockChr);
+}
+
+void WriteBlockBoard(uint16_t address, uint8_t value) {
+  switch (address & 0xE001) {
+    case 0x8000:
+      regs.inner.bank_select = value;
+      ArrangeBlock();
+      break;
+    case 0x8001:
+      if ((regs.inner.bank_select & 7) < 6 && !CHRROM) break;
+      StoreBankRegister(regs.inner, value);
+      ArrangeBlock();
+      break;
+    case 0xA000: WriteBankSelectMirroring(value, true); break;
+    case 0xA001:
+      regs.outer = value & 7;
+      if (regs.outer == 7) regs.outer = 6;
+      ArrangeBlock();
+      break;
+    default: WriteCounterRegister(regs.inner, address, value); break;
+  }
+}
+
+void WriteMapper47Rom(uint16_t address, uint8_t value) {
+  if ((address & 0xE000) == 0xA000) return;
+  WriteBlockBoard(address, value);
+}
+
+void WriteMapper47Sram(uint16_t address, uint8_t value) {
+  if (address != 0x6000) return;
+  regs.outer = value & 1;
+  ArrangeBlock();
+}
+
+void CountReloadingFromZero() { CountLineFrom(regs.inner, 0); }
+void CountReloadingFromOne() { CountLineFrom(regs.inner, 1); }
+
+void StartBlockBoard() {
+  SRAMBANK = Console.SRAM;
+  StartBankRegisters(regs.inner);
+  ArrangeBlock();
+}
+
+void InitMapper44() {
+  MapperSlots.WriteRomSlot = WriteBlockBoard;
+  MapperSlots.ScanlineSlot = CountReloadingFromZero;
+  StartBlockBoard();
+}
+
+void InitMapper47() {
+  MapperSlots.WriteRomSlot = WriteMapper47Rom;
+  MapperSlots.WriteSramSlot = WriteMapper47Sram;
+  MapperSlots.ScanlineSlot = CountReloadingFromOne;
+  StartBlockBoard();
+}
+
+}  // namespace
+
+extern const Board Board044 = {InitMapper44, &regs, sizeof regs, __FILE__};
+extern const Board Board047 = {InitMapper47, &regs, sizeof regs, __FILE__};

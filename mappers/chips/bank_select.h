@@ -1,0 +1,64 @@
+// Board 4's register set, shared by the boards built on it: a bank-select
+// register whose low three bits pick one of eight bank registers (two 2 KiB
+// and four 1 KiB character banks r0-r5, two 8 KiB program banks r6 and r7),
+// bit 6 the program arrangement and bit 7 the character inversion, plus the
+// scanline counter. Nothing here knows a board number: a board passes its
+// registers and, for an outer bank, a layer that translates each piece.
+#pragma once
+#include <cstdint>
+
+#include "mappers/mapper.h"
+
+// Board 4's saved block byte for byte; the other boards embed it in theirs.
+struct BankSelectRegisters {
+  uint8_t bank_select;  // bits 0-2 register, bit 6 program mode, bit 7 character inversion
+  uint8_t bank_data;
+  uint8_t mirroring;
+  uint8_t ram_control;
+  uint32_t reserved;
+  int32_t r6;
+  int32_t r7;
+  int32_t r[6];  // character registers r0-r5; r0 and r1 are even
+  uint8_t irq_enabled;
+  uint8_t irq_counter;
+  uint8_t irq_latch;
+  uint8_t pad43;
+};
+static_assert(sizeof(BankSelectRegisters) == 44, "board 4's block is saved byte for byte");
+
+// Where a selected piece lands; a board's outer-bank rule wraps SetPrg8/SetChr1.
+using PrgLayer = void (*)(int window, int piece);
+using ChrLayer = void (*)(int page, int piece);
+
+// $8000 shows r6 and $C000 second_last, swapped when bit 6 is set; $A000 r7,
+// $E000 last.
+void LayBankSelectPrg(const BankSelectRegisters& regs, int second_last, int last,
+                      PrgLayer lay = SetPrg8);
+// The pages of one character register, or of all six, then the cache.
+void LayBankSelectChrRegister(const BankSelectRegisters& regs, int reg, ChrLayer lay = SetChr1);
+void LayBankSelectChr(const BankSelectRegisters& regs, ChrLayer lay = SetChr1);
+// Stores a $8001 value in the register bank_select names (r0 and r1 even);
+// true for a character register.
+bool StoreBankRegister(BankSelectRegisters& regs, uint8_t value);
+// A $8001 write as board 4 takes it: a character write is ignored without CHR
+// ROM; otherwise only the written register's pages move (a new inversion waits
+// for the next character write), and a program write re-lays the program.
+void WriteBankData(BankSelectRegisters& regs, uint8_t value, void (*lay_prg)(),
+                   ChrLayer lay = SetChr1);
+// r0-r5 showing the first 8 KiB in order (0, 2, 4, 5, 6, 7), r6 0 and r7 1.
+void StartBankRegisters(BankSelectRegisters& regs);
+// $A000: bit 0 set horizontal, clear vertical; four-screen cartridges keep
+// theirs when keep_four_screen is set.
+void WriteBankSelectMirroring(uint8_t value, bool keep_four_screen);
+
+// Lines the counters count: 0-239 with the background or the sprites on.
+bool CountedLine();
+// Board 4's counter on a counted line: a count of 0 reloads the latch, and a
+// count that reaches 0 from above interrupts while enabled.
+void CountLineReloadingAtZero(BankSelectRegisters& regs);
+// The multicarts' counter on a counted line while enabled: it counts down, and
+// a count from reload_at reloads the latch and interrupts.
+void CountLineFrom(BankSelectRegisters& regs, uint8_t reload_at);
+// The multicarts' counter registers: $C000 counter, $C001 latch, $E000
+// disable, $E001 enable.
+void WriteCounterRegister(BankSelectRegisters& regs, uint16_t address, uint8_t value);
