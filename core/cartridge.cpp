@@ -1,5 +1,7 @@
 #include "core/cartridge.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,22 +14,38 @@
 
 uint8_t ScanlineTypes[kMaxLines];
 
+int Region = kRegionAuto;
+
 namespace {
 
-constexpr int kHeaderSize = 16;
 constexpr int kTrainerSize = 512;
-constexpr int kPrgUnit = 16384;
-constexpr int kChrUnit = 8192;
+const char* const kRegionTags[] = {"(E)", "(Europe)", "(PAL)"};
 
 const uint8_t kMirrorRows[6][4] = {{8, 8, 9, 9}, {8, 9, 8, 9},   {9, 9, 9, 9},
                                    {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};
 
 int refused_mapper;  // the board number behind the last -4
 
-int MapperNumber(const uint8_t* header) {
-  int number = header[6] >> 4;
-  if (!header[12] && !header[13] && !header[14] && !header[15]) number |= header[7] & 0xF0;
-  return number;
+// The board's index in MapperTable, or -1; mapper_number holds 8 bits.
+int FindBoard(int number) { return number > 255 ? -1 : FindMapper(number); }
+
+int64_t FileSize(FILE* file) {
+  struct stat info;
+  return fstat(fileno(file), &info) == 0 ? int64_t(info.st_size) : -1;
+}
+
+// The setting, else the header's timing, else a region tag in the file's own
+// name: a folder called "(E)" says nothing about the games in it. Dendy
+// cartridges get the PAL frame, multi-region ones the NTSC frame.
+bool IsPalCartridge(const uint8_t* header, const char* path) {
+  if (Region != kRegionAuto) return Region == kRegionPal;
+  const int timing = HeaderTiming(header);
+  if (timing >= 0) return timing == kTimingPal || timing == kTimingDendy;
+  const char* slash = strrchr(path, '/');
+  const char* name = slash ? slash + 1 : path;
+  for (const char* tag : kRegionTags)
+    if (strstr(name, tag)) return true;
+  return false;
 }
 
 // Reads count bytes into a new block; null with result set on failure.
@@ -45,28 +63,30 @@ uint8_t* ReadImage(FILE* file, size_t count, int* result) {
 
 // Reads and checks a whole file; nothing of the machine changes here.
 int ReadCartridgeFile(FILE* file, uint8_t* header, uint8_t** prg, uint8_t** chr) {
-  size_t got = fread(header, 1, kHeaderSize, file);
+  size_t got = fread(header, 1, kInesHeaderSize, file);
   if (ferror(file)) return kLoadCannotOpen;  // e.g. a folder: it opens but cannot be read
   if (got < 4 || memcmp(header, "NES\x1A", 4) != 0) return kLoadNotInes;
-  if (got < kHeaderSize || header[4] == 0) return kLoadDamaged;
-  if ((header[6] & 4) && fseek(file, kHeaderSize + kTrainerSize, SEEK_SET) != 0)
+  const int prg16 = HeaderPrg16Count(header), chr8 = HeaderChr8Count(header);
+  if (got < kInesHeaderSize || prg16 <= 0 || chr8 < 0) return kLoadDamaged;
+  // A header that promises more than the file holds is refused before
+  // anything is allocated for it.
+  const int64_t start = kInesHeaderSize + (header[6] & 4 ? kTrainerSize : 0);
+  const size_t prg_bytes = size_t(prg16) * kPrgUnit, chr_bytes = size_t(chr8) * kChrUnit;
+  if (FileSize(file) < start + int64_t(prg_bytes + chr_bytes) || fseek(file, start, SEEK_SET) != 0)
     return kLoadDamaged;
+  const int mapper = HeaderMapperNumber(header);
+  if (FindBoard(mapper) < 0) {
+    refused_mapper = mapper;
+    return kLoadUnsupportedBoard;
+  }
   int result = kLoadOk;
-  *prg = ReadImage(file, size_t(header[4]) * kPrgUnit, &result);
-  if (*prg && header[5]) *chr = ReadImage(file, size_t(header[5]) * kChrUnit, &result);
+  *prg = ReadImage(file, prg_bytes, &result);
+  if (*prg && chr_bytes) *chr = ReadImage(file, chr_bytes, &result);
   if (result != kLoadOk) {
     delete[] * prg;
     *prg = nullptr;
-    return result;
   }
-  if (FindMapper(MapperNumber(header)) < 0) {
-    refused_mapper = MapperNumber(header);
-    delete[] * prg;
-    delete[] * chr;
-    *prg = *chr = nullptr;
-    return kLoadUnsupportedBoard;
-  }
-  return kLoadOk;
+  return result;
 }
 
 void BuildScanlineTypes() {
@@ -113,7 +133,7 @@ void InitCore() {
 int LoadCartridge(const char* path) {
   FILE* file = fopen(path, "rb");
   if (!file) return kLoadCannotOpen;
-  uint8_t header[kHeaderSize] = {};
+  uint8_t header[kInesHeaderSize] = {};
   uint8_t* prg = nullptr;
   uint8_t* chr = nullptr;
   int result = ReadCartridgeFile(file, header, &prg, &chr);
@@ -124,17 +144,18 @@ int LoadCartridge(const char* path) {
   delete[] CHRROM;
   PRGROM = prg;
   CHRROM = chr;
-  memcpy(Console.RomHeader, header, kHeaderSize);
-  Console.pal = (header[9] & 1) || strstr(path, "(E)") ? 1 : 0;
-  Console.mapper_number = MapperNumber(header);
-  Console.mapper_index = FindMapper(Console.mapper_number);
+  memcpy(Console.RomHeader, header, kInesHeaderSize);
+  Console.pal = IsPalCartridge(header, path) ? 1 : 0;
+  Console.mapper_number = HeaderMapperNumber(header);
+  Console.mapper_index = FindBoard(Console.mapper_number);
   return kLoadOk;
 }
 
 int PowerOn() {
-  int index = FindMapper(MapperNumber(Console.RomHeader));
+  const int number = HeaderMapperNumber(Console.RomHeader);
+  const int index = FindBoard(number);
   if (index < 0) return kLoadUnsupportedBoard;
-  Console.mapper_number = MapperNumber(Console.RomHeader);
+  Console.mapper_number = number;
   Console.mapper_index = index;
   uint8_t flags = Console.RomHeader[6];
   Console.battery = flags & 2;

@@ -11,6 +11,11 @@ enum LoadResult {
   kLoadDamaged = -5,
 };
 
+// The [Emulation] Region setting: which frame every cartridge gets, or, with
+// kRegionAuto, the one its header or file name asks for.
+enum RegionSetting { kRegionAuto = 0, kRegionNtsc = 1, kRegionPal = 2 };
+extern int Region;
+
 enum ScanlineType { kLineVisible = 1, kLinePostRender = 3, kLineVblank = 4 };
 
 constexpr int kMaxLines = 312;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "apu/apu_state.h"
+#include "core/ines_header.h"
 
 struct CpuRegisters {
   uint8_t a;
@@ -175,9 +176,14 @@ static_assert(sizeof(ConsoleState) == 350416, "machine record is a file format")
 
 extern ConsoleState Console;
 
-// Header bytes 4 and 5.
-inline int Prg16Count() { return Console.RomHeader[4]; }
-inline int Chr8Count() { return Console.RomHeader[5]; }
+// The loaded cartridge's sizes, read from its header copy (core/ines_header.h).
+inline int Prg16Count() { return HeaderPrg16Count(Console.RomHeader); }
+inline int Chr8Count() { return HeaderChr8Count(Console.RomHeader); }
+// Bytes of work RAM, battery-backed work RAM and character RAM the header
+// declares; what a board maps of them is the board's affair.
+inline int PrgRamSize() { return HeaderPrgRamSize(Console.RomHeader); }
+inline int BatteryRamSize() { return HeaderBatteryRamSize(Console.RomHeader); }
+inline int ChrRamSize() { return HeaderChrRamSize(Console.RomHeader); }
 
 // The bank pointer table, in its saved order.
 enum BankEntry {
