@@ -14,4 +14,4 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/tavik ]; then cd resources && ../$(BUILD)/tavik; else $(BUILD)/tavik-headless --help; fi
+	@if [ -x $(BUILD)/tavik ]; then $(BUILD)/tavik; else $(BUILD)/tavik-headless --help; fi

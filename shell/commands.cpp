@@ -13,6 +13,7 @@
 #include "core/savestate.h"
 #include "resources/about_banner.xpm"
 #include "shell/dialogs.h"
+#include "shell/folders.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "video/present.h"
@@ -41,8 +42,9 @@ void ShowStateError(int result, const std::string& path) {
 }
 
 void LoadStateCommand() {
-  std::string path;
-  if (!ChooseFile({false, "Load Savestate", kStateFilter, "*.sav", "sav", SavePath, ""}, &path))
+  std::string path, folder = SettingFolder(SavePath);
+  if (!ChooseFile({false, "Load Savestate", kStateFilter, "*.sav", "sav", folder.c_str(), ""},
+                  &path))
     return;
   if (running != 1) return;
   int result = LoadState(path.c_str());
@@ -50,8 +52,10 @@ void LoadStateCommand() {
 }
 
 void SaveStateCommand() {
-  std::string path;
-  if (!ChooseFile({true, "Save Savestate", kStateFilter, "*.sav", "sav", SavePath, ""}, &path))
+  std::string path, folder = SaveFolder(SavePath);
+  if (folder.empty() ||
+      !ChooseFile({true, "Save Savestate", kStateFilter, "*.sav", "sav", folder.c_str(), ""},
+                  &path))
     return;
   if (running != 1) return;
   int result = SaveState(path.c_str());
@@ -102,8 +106,9 @@ void RunMenuCommand(int id) {
 }
 
 void OpenRomCommand() {
-  std::string path;
-  if (ChooseFile({false, "Load ROM", "NES ROMs (*.nes)", "*.nes", "nes", RomPath, ""}, &path))
+  std::string path, folder = SettingFolder(RomPath);
+  if (ChooseFile({false, "Load ROM", "NES ROMs (*.nes)", "*.nes", "nes", folder.c_str(), ""},
+                 &path))
     LoadRom(path.c_str());
 }
 

@@ -8,7 +8,7 @@ struct FileDialog {
   const char* description;  // "NES ROMs (*.nes)"
   const char* pattern;      // "*.nes"
   const char* extension;    // added when the chosen name has none
-  const char* folder;       // initial folder, relative to the current one
+  const char* folder;       // initial folder; a missing one leaves the current one
   const char* file_name;    // initial name, or empty
 };
 

@@ -1,13 +1,13 @@
 #include "shell/settings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <strings.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "apu/apu.h"
+#include "core/cartridge.h"
+#include "shell/folders.h"
 #include "shell/profile.h"
 
 int UseFragmentShaders = 0;
@@ -25,28 +25,7 @@ constexpr int kDefaultWidth = 512;
 constexpr int kDefaultHeight = 480;
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
-
-std::string ExecutableFolder() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
-  std::string exe(path, n);
-  size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "" : exe.substr(0, slash + 1);
-}
-
-std::string ConfigFolder() {
-  const char* xdg = getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/tavik/";
-  const char* home = getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.config/tavik/";
-}
-
-void MakeFolders(const std::string& folder) {
-  for (size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1))
-    mkdir(folder.substr(0, slash).c_str(), 0755);
-}
+const char* const kRegionNames[] = {"auto", "ntsc", "pal"};  // by RegionSetting
 
 int ReadWindowSide(const char* key, int fallback, const char* path) {
   int value = ReadProfileInt("RenderSystem", key, fallback, path);
@@ -54,6 +33,16 @@ int ReadWindowSide(const char* key, int fallback, const char* path) {
   fprintf(stderr, "tavik: %s=%d in %s is outside %d..%d; using %d\n", key, value, path,
           kMinWindowSide, kMaxWindowSide, fallback);
   return fallback;
+}
+
+// auto, ntsc or pal, in any case.
+int ReadRegion(const char* path) {
+  char text[kSettingText];
+  ReadProfileString("Emulation", "Region", "auto", text, kSettingText, path);
+  for (int region : {kRegionAuto, kRegionNtsc, kRegionPal})
+    if (strcasecmp(text, kRegionNames[region]) == 0) return region;
+  fprintf(stderr, "tavik: Region=%s in %s is not auto, ntsc or pal; using auto\n", text, path);
+  return kRegionAuto;
 }
 
 int WriteIntSetting(const char* section, const char* key, int value, const char* path) {
@@ -65,12 +54,7 @@ int WriteIntSetting(const char* section, const char* key, int value, const char*
 }  // namespace
 
 const char* SettingsFilePath() {
-  static std::string path;
-  if (path.empty()) {
-    std::string folder = ExecutableFolder();
-    if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) folder = ConfigFolder();
-    path = folder + "tavik.ini";
-  }
+  static const std::string path = SettingsFolder() + "tavik.ini";
   return path.c_str();
 }
 
@@ -85,12 +69,13 @@ void LoadSettings() {
   ReadProfileString("Paths", "SavePath", "Saves", SavePath, kSettingText, path);
   ReadProfileString("Paths", "ScreeniePath", "Screenshots", ScreeniePath, kSettingText, path);
   MuteSound = ReadProfileInt("Emulation", "MuteSound", 0, path);
+  Region = ReadRegion(path);
 }
 
 int SaveSettings() {
   const char* path = SettingsFilePath();
-  std::string name = path;
-  MakeFolders(name.substr(0, name.rfind('/') + 1));
+  std::string error;
+  MakeFolders(SettingsFolder(), &error);  // a failure shows in the writes below
   int result = WriteIntSetting("RenderSystem", "UseFragmentShaders", UseFragmentShaders, path);
   result |= WriteProfileString("RenderSystem", "FragShaderPath", FragShaderPath, path);
   result |= WriteProfileString("RenderSystem", "VertShaderPath", VertShaderPath, path);
@@ -100,6 +85,7 @@ int SaveSettings() {
   result |= WriteProfileString("Paths", "SavePath", SavePath, path);
   result |= WriteProfileString("Paths", "ScreeniePath", ScreeniePath, path);
   result |= WriteIntSetting("Emulation", "MuteSound", MuteSound, path);
+  result |= WriteProfileString("Emulation", "Region", kRegionNames[Region], path);
   if (result != 0) fprintf(stderr, "tavik: cannot write the settings to %s\n", path);
   return result ? -1 : 0;
 }

@@ -1,4 +1,4 @@
-// The nine user settings of tavik.ini: read once before the window exists,
+// The user settings of tavik.ini: read once before the window exists,
 // written back once at a normal shut-down.
 #pragma once
 
@@ -12,7 +12,8 @@ extern int WindowHeight;
 extern char RomPath[kSettingText];
 extern char SavePath[kSettingText];
 extern char ScreeniePath[kSettingText];
-// MuteSound lives with the sound code (apu/apu.h).
+// MuteSound lives with the sound code (apu/apu.h), Region with the cartridge
+// loader (core/cartridge.h).
 
 void LoadSettings();
 // 0 on success, -1 when the file could not be written.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "shell/folders.h"
 #include "shell/settings.h"
 #include "video/frame_convert.h"
 #include "video/shaders.h"
@@ -96,7 +97,8 @@ void CreateFrameTexture() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexImage2D(GL_TEXTURE_2D, 0, 3, kTextureSize, kTextureSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
                nullptr);
-  if (UseFragmentShaders == 1) LoadShaders(FragShaderPath, VertShaderPath);
+  if (UseFragmentShaders == 1)
+    LoadShaders(FindResource(FragShaderPath).c_str(), FindResource(VertShaderPath).c_str());
 }
 
 void PresentFrame() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/dialogs.h"
+#include "shell/folders.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "video/present.h"
@@ -63,9 +64,11 @@ int WriteBmpFile(const char* path, const uint8_t* rgb_rows, int width, int heigh
 }
 
 void ScreenshotCommand() {
+  const std::string folder = SaveFolder(ScreeniePath);
+  if (folder.empty()) return;
   std::string path;
   const FileDialog dialog = {true,  "Take Screenshot", "Picture File (*.bmp)", "*.bmp",
-                             "bmp", ScreeniePath,      "screenshot.bmp"};
+                             "bmp", folder.c_str(),    "screenshot.bmp"};
   if (!ChooseFile(dialog, &path)) return;
 
   const int width = PictureWidth(), height = PictureHeight();

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/folders.h"
+
 namespace {
 
 constexpr int kGrid = 20;
@@ -132,7 +134,7 @@ void InitTitleScene() {
   glGenTextures(1, &logo_texture);
   // Without the picture the texture name has no image and the sheet is drawn
   // lit but plain.
-  LoadLogoTexture("logo.jpg");
+  LoadLogoTexture(FindResource("logo.jpg").c_str());
 }
 
 void DrawTitleScene() {

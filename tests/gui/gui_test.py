@@ -33,7 +33,8 @@ DEFAULT_SETTINGS = (
     "SavePath=Saves\n"
     "ScreeniePath=Screenshots\n"
     "[Emulation]\n"
-    "MuteSound=0\n")
+    "MuteSound=0\n"
+    "Region=auto\n")
 # Menu items in order, as the keyboard walks them once the menu is open.
 FILE_MENU = ["Load ROM", "Load Savestate", "Save Savestate", "Take Screenshot", "Exit Tavik"]
 
@@ -182,9 +183,9 @@ class Session:
         self.program = None
         self.window = None
 
-    def start(self, *args):
+    def start(self, *args, cwd=None):
         self.log = open(os.path.join(self.folder, "log"), "w+")
-        self.program = subprocess.Popen([self.exe, *args], cwd=self.folder, env=self.env,
+        self.program = subprocess.Popen([self.exe, *args], cwd=cwd or self.folder, env=self.env,
                                         stdout=self.log, stderr=self.log)
         self.window = self.wait_window("^Tavik")
         return self
@@ -293,7 +294,7 @@ class GuiTest(unittest.TestCase):
 
 
 class Settings(GuiTest):
-    def test_escape_writes_the_nine_keys_in_order(self):
+    def test_escape_writes_every_key_in_order(self):
         s = self.session().start()
         geometry = s.x("xdotool", "getwindowgeometry", s.window)
         self.assertIn("512x480", geometry)
@@ -348,7 +349,8 @@ class Settings(GuiTest):
             "SavePath=Saves\n"
             "ScreeniePath=Screenshots\n"
             "[Emulation]\n"
-            "MuteSound=0\n"))
+            "MuteSound=0\n"
+            "Region=auto\n"))
 
 
 class Startup(GuiTest):
@@ -543,6 +545,61 @@ class Dialogs(GuiTest):
         self.assertIn(os.path.join(s.folder, "bad.sav") + ": ", s.output())
         s.key("Return", window=box)
         time.sleep(1.2)
+        self.assertRegex(s.title(), r"^Tavik - FPS: ")
+
+
+class Folders(GuiTest):
+    def wait_file(self, path):
+        for _ in range(30):
+            if os.path.exists(path):
+                break
+            time.sleep(0.1)
+        time.sleep(0.3)
+        return os.path.exists(path)
+
+    def test_saves_go_into_missing_folders_beside_the_settings(self):
+        s = self.session("[Paths]\nSavePath=Saves/deeper\nScreeniePath=Shots\n"
+                         "[Emulation]\nRegion=pal\n")
+        elsewhere = os.path.join(s.folder, "elsewhere")
+        os.mkdir(elsewhere)
+        cart = os.path.join(elsewhere, "stripes.nes")
+        stripes_cartridge(cart)
+        s.start(cart, cwd=elsewhere)
+        s.drawn_picture()
+        s.menu("Save Savestate")
+        s.choose("Save Savestate", "state")
+        state = os.path.join(s.folder, "Saves", "deeper", "state.sav")
+        self.assertTrue(self.wait_file(state), os.listdir(s.folder))
+        with open(state, "rb") as f:
+            saved = f.read()
+        # The setting outranks the cartridge's own NTSC header: pal and line_count.
+        self.assertEqual(saved[0x558A3], 1)
+        self.assertEqual(struct.unpack_from("<H", saved, 0x558A8)[0], 312)
+        s.menu("Take Screenshot")
+        chooser = s.wait_window("Take Screenshot")
+        s.key("Return", window=chooser)
+        self.assertTrue(self.wait_file(os.path.join(s.folder, "Shots", "screenshot.bmp")))
+        self.assertEqual(sorted(os.listdir(elsewhere)), ["stripes.nes"])
+
+    def test_a_folder_that_cannot_be_made_gives_a_message_and_saves_nothing(self):
+        s = self.session("[Paths]\nSavePath=blocker/Saves\nScreeniePath=blocker\n")
+        with open(os.path.join(s.folder, "blocker"), "w") as f:
+            f.write("a file, not a folder\n")
+        cart = os.path.join(s.folder, "stripes.nes")
+        stripes_cartridge(cart)
+        s.start(cart)
+        s.drawn_picture()
+        for item in ("Save Savestate", "Take Screenshot"):
+            s.menu(item)
+            box = s.wait_window("^Tavik$")
+            self.assertIsNone(s.find_window(item), "the chooser opened")
+            s.key("Return", window=box)
+            s.wait_gone("^Tavik$")
+        blocker = os.path.join(s.folder, "blocker")
+        self.assertIn(f"Cannot create the folder {blocker}/Saves: Not a directory", s.output())
+        self.assertIn(f"Cannot create the folder {blocker}: a file of that name", s.output())
+        with open(blocker) as f:
+            self.assertEqual(f.read(), "a file, not a folder\n")
         self.assertRegex(s.title(), r"^Tavik - FPS: ")
 
 
