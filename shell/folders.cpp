@@ -54,7 +54,7 @@ std::string FindResource(const std::string& name) {
   if (name.empty() || name[0] == '/') return name;
   const std::string exe = ExecutableFolder();
   for (const std::string& path :
-       {exe + "../resources/" + name, exe + "../share/tavik/" + name, name})
+       {exe + "../resources/" + name, exe + TAVIK_DATA_FROM_BIN + name, name})
     if (access(path.c_str(), F_OK) == 0) return path;
   return name;
 }

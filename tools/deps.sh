@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Tavik need.
-# Does nothing when every package is already present.
+# Installs the Debian packages that building and running Tavik need, and with
+# --test those the tests and benchmarks need as well. Does nothing when every
+# package is already present.
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  build-essential cmake pkg-config
   libfltk1.3-dev libjpeg-dev libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev zlib1g-dev libsndfile1-dev
-  xvfb xdotool x11-utils x11-apps imagemagick sox python3
 )
+test_packages=(
+  clang-format libgtest-dev libgmock-dev libbenchmark-dev valgrind python3
+  xvfb xdotool x11-utils x11-apps imagemagick sox desktop-file-utils
+)
+case "${1:-}" in
+  --test) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -28,13 +28,21 @@ exec 3>&-
 export DISPLAY=":$(cat "$work/display")"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
-# start_tavik PROGRAM_FOLDER CURRENT_FOLDER [ROM]: the settings file is
-# PROGRAM_FOLDER/tavik.ini, if the caller wrote one. Waits for the window.
+# start_tavik PROGRAM_FOLDER CURRENT_FOLDER [ROM]: a copy of the program in
+# PROGRAM_FOLDER, so its settings file is PROGRAM_FOLDER/tavik.ini, if the
+# caller wrote one. Waits for the window.
 start_tavik() {
   local folder=$1 current=$2
   shift 2
   cp "$tavik" "$folder/tavik"
-  (cd "$current" && exec "$folder/tavik" "$@") >"$folder/log" 2>&1 &
+  launch_tavik "$folder/tavik" "$current" "$folder/log" "$@"
+}
+
+# launch_tavik PROGRAM CURRENT_FOLDER LOG [ROM]: the program where it is.
+launch_tavik() {
+  local program=$1 current=$2 log=$3
+  shift 3
+  (cd "$current" && exec "$program" "$@") >"$log" 2>&1 &
   tavik_pid=$!
   for _ in $(seq 100); do
     main_window=$(xdotool search --name '^Tavik' 2>/dev/null | head -1)
@@ -42,7 +50,7 @@ start_tavik() {
     sleep 0.1
   done
   echo "the window did not appear; the program said:"
-  cat "$folder/log"
+  cat "$log"
   return 1
 }
 
