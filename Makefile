@@ -2,11 +2,11 @@ BUILD := build
 JOBS := $(shell nproc)
 PREFIX := /usr/local
 
-.PHONY: deps build test run install uninstall
+.PHONY: deps build test sanitize run install uninstall
 
 # make test installs the test tools too; everything else only what building
 # and running need.
-test: DEPS := --test
+test sanitize: DEPS := --test
 
 deps:
 	@bash tools/deps.sh $(DEPS)
@@ -17,6 +17,13 @@ build: deps
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The emulation's unit tests again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+sanitize: deps
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=ON > /dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS) --target tavik_tests tavik-headless
+	@cd $(BUILD)-sanitize && ctest -L unit --output-on-failure -j $(JOBS)
 
 run: build
 	@if [ -x $(BUILD)/tavik ]; then $(BUILD)/tavik; else $(BUILD)/tavik-headless --help; fi

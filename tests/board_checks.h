@@ -1,19 +1,23 @@
-// What a board's windows show, read back for the board tests: the tag of the
-// 8 KiB program piece in each CPU window and the 1 KiB character piece of each
-// pattern page of a cartridge built by MakeTaggedCartridge.
+// Shared scaffolding of the board tests: what a board's windows show on a
+// cartridge built by MakeTaggedCartridge (the tag of the 8 KiB program piece
+// in each CPU window, the 1 KiB character piece of each pattern page), a table
+// of register cases driven through the bus, and scanline-counter steps.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "core/bus.h"
 #include "core/console.h"
+#include "mappers/mapper.h"
+#include "tests/fixture.h"
 
 // A pattern page on the PPU's own RAM page n reads as kRamPage + n.
 constexpr int kRamPage = 100;
 
 inline int ChrPage(int page) {
-  if (CHRROM && PPUBANK[page] >= CHRROM && PPUBANK[page] < CHRROM + Chr8Count() * 8192)
-    return int((PPUBANK[page] - CHRROM) / 0x400);
+  if (InChrRom(PPUBANK[page])) return int((PPUBANK[page] - CHRROM) / 0x400);
   return kRamPage + int((PPUBANK[page] - Console.PPURAM) / 0x400);
 }
 
@@ -28,4 +32,82 @@ inline std::vector<int> ChrPages() {
   std::vector<int> pieces;
   for (int page = 0; page < 8; page++) pieces.push_back(ChrPage(page));
   return pieces;
+}
+
+// Eight consecutive pieces from first.
+inline std::vector<int> Pages(int first) {
+  std::vector<int> pieces;
+  for (int n = 0; n < 8; n++) pieces.push_back(first + n);
+  return pieces;
+}
+
+struct Write {
+  uint16_t address;
+  uint8_t value;
+};
+
+// A register case: power on a tagged cartridge, write, then check the windows,
+// the pattern pages and the mirroring mode.
+struct BoardCase {
+  const char* what;
+  int mapper, prg16, chr8;
+  uint8_t flags6;
+  std::vector<Write> writes;
+  std::vector<int> prg;  // 8 KiB piece at $8000, $A000, $C000, $E000
+  std::vector<int> chr;  // piece of each pattern page
+  int mirror;            // -1: unchecked
+};
+
+inline void CheckBoards(const std::vector<BoardCase>& cases) {
+  for (const BoardCase& c : cases) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, c.prg16, c.chr8, c.flags6)), 0)
+        << c.what;
+    for (const Write& w : c.writes) WriteCpu(w.address, w.value);
+    EXPECT_EQ(PrgWindows(), c.prg) << c.mapper << ": " << c.what;
+    EXPECT_EQ(ChrPages(), c.chr) << c.mapper << ": " << c.what;
+    if (c.mirror >= 0) {
+      EXPECT_EQ(Console.mirror_mode, c.mirror) << c.mapper << ": " << c.what;
+    }
+  }
+}
+
+// One counter step: a register write, or a scanline with a PPUMASK value.
+struct Step {
+  bool line;
+  uint16_t address_or_line;
+  uint8_t value_or_mask;
+};
+inline Step W(uint16_t address, uint8_t value) { return {false, address, value}; }
+inline Step L(uint16_t line = 10, uint8_t mask = 0x18) { return {true, line, mask}; }
+
+struct CounterCase {
+  const char* what;
+  int mapper;
+  std::vector<Step> steps;
+  const char* irqs;  // per line step: 'I' when it raised an interrupt
+};
+
+// Runs the board's line handler with interrupts enabled; true when the CPU
+// went to the interrupt vector.
+inline bool LineRaisesIrq(int line, uint8_t mask) {
+  Console.scanline = line;
+  Console.PPUMASK = mask;
+  Console.cpu.p = 0x20;
+  Console.cpu.pc = 0x8000;
+  MapperSlots.ScanlineSlot();
+  return Console.cpu.pc == (ReadCpu(0xFFFE) | ReadCpu(0xFFFF) << 8);
+}
+
+inline void CheckCounters(const std::vector<CounterCase>& cases) {
+  for (const CounterCase& c : cases) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, 2, 1)), 0) << c.what;
+    std::string irqs;
+    for (const Step& s : c.steps) {
+      if (s.line)
+        irqs += LineRaisesIrq(s.address_or_line, s.value_or_mask) ? 'I' : '.';
+      else
+        WriteCpu(s.address_or_line, s.value_or_mask);
+    }
+    EXPECT_EQ(irqs, c.irqs) << c.mapper << ": " << c.what;
+  }
 }

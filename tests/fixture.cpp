@@ -57,7 +57,7 @@ std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& b
   std::string path = dir + "/" + name;
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return "";
-  fwrite(bytes.data(), 1, bytes.size(), f);
+  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
   return path;
 }

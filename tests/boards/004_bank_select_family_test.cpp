@@ -16,42 +16,8 @@
 
 namespace {
 
-struct Write {
-  uint16_t address;
-  uint8_t value;
-};
-
-std::vector<int> Pages(int first) {
-  std::vector<int> pieces;
-  for (int n = 0; n < 8; n++) pieces.push_back(first + n);
-  return pieces;
-}
-
 const std::vector<int> kFirst8 = Pages(0);
 const std::vector<int> kSwappedHalves = {4, 5, 6, 7, 0, 1, 2, 3};
-
-struct BoardCase {
-  const char* what;
-  int mapper, prg16, chr8;
-  uint8_t flags6;
-  std::vector<Write> writes;
-  std::vector<int> prg;  // 8 KiB piece at $8000, $A000, $C000, $E000
-  std::vector<int> chr;  // piece of each pattern page
-  int mirror;            // -1: unchecked
-};
-
-void CheckBoards(const std::vector<BoardCase>& cases) {
-  for (const BoardCase& c : cases) {
-    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, c.prg16, c.chr8, c.flags6)), 0)
-        << c.what;
-    for (const Write& w : c.writes) WriteCpu(w.address, w.value);
-    EXPECT_EQ(PrgWindows(), c.prg) << c.mapper << ": " << c.what;
-    EXPECT_EQ(ChrPages(), c.chr) << c.mapper << ": " << c.what;
-    if (c.mirror >= 0) {
-      EXPECT_EQ(Console.mirror_mode, c.mirror) << c.mapper << ": " << c.what;
-    }
-  }
-}
 
 TEST(Mapper4, Registers) {
   CheckBoards({
@@ -368,33 +334,6 @@ TEST(Mapper45, Registers) {
   });
 }
 
-// One counted step: a register write, or a scanline with a PPUMASK value.
-struct Step {
-  bool line;
-  uint16_t address_or_line;
-  uint8_t value_or_mask;
-};
-Step W(uint16_t address, uint8_t value) { return {false, address, value}; }
-Step L(uint16_t line = 10, uint8_t mask = 0x18) { return {true, line, mask}; }
-
-struct CounterCase {
-  const char* what;
-  int mapper;
-  std::vector<Step> steps;
-  const char* irqs;  // per line step: 'I' when it raised an interrupt
-};
-
-// Runs the board's line handler with interrupts enabled; true when the CPU
-// went to the interrupt vector.
-bool LineRaisesIrq(int line, uint8_t mask) {
-  Console.scanline = line;
-  Console.PPUMASK = mask;
-  Console.cpu.p = 0x20;
-  Console.cpu.pc = 0x8000;
-  MapperSlots.ScanlineSlot();
-  return Console.cpu.pc == (ReadCpu(0xFFFE) | ReadCpu(0xFFFF) << 8);
-}
-
 TEST(ScanlineCounters, Interrupts) {
   const std::vector<CounterCase> cases = {
       {"latch 0 never fires", 4, {W(0xC000, 0), W(0xC001, 0), W(0xE001, 0), L(), L(), L()}, "..."},
@@ -435,17 +374,7 @@ TEST(ScanlineCounters, Interrupts) {
        ".I..I"},
       {"47: from 0 it wraps", 47, {W(0xC000, 0), W(0xC001, 2), W(0xE001, 0), L(), L()}, ".."},
   };
-  for (const CounterCase& c : cases) {
-    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, 2, 1)), 0) << c.what;
-    std::string irqs;
-    for (const Step& s : c.steps) {
-      if (s.line)
-        irqs += LineRaisesIrq(s.address_or_line, s.value_or_mask) ? 'I' : '.';
-      else
-        WriteCpu(s.address_or_line, s.value_or_mask);
-    }
-    EXPECT_EQ(irqs, c.irqs) << c.mapper << ": " << c.what;
-  }
+  CheckCounters(cases);
 }
 
 TEST(Mapper4, SaveStateCarriesTheRegisters) {

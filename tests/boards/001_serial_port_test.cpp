@@ -21,19 +21,14 @@
 
 namespace {
 
-struct Write {
-  uint16_t address;
-  uint8_t value;
-};
-
 // A register write through the serial port: five writes, bit 0 first.
 void WriteRegister(uint16_t address, uint8_t value) {
   for (int bit = 0; bit < 5; bit++) WriteCpu(address, (value >> bit) & 1);
 }
 
-const std::vector<int> kRamPages = {100, 101, 102, 103, 104, 105, 106, 107};
+const std::vector<int> kRamPages = Pages(kRamPage);
 const std::vector<int> kLowRamTwice = {100, 101, 102, 103, 100, 101, 102, 103};
-const std::vector<int> kFirst8 = {0, 1, 2, 3, 4, 5, 6, 7};
+const std::vector<int> kFirst8 = Pages(0);
 
 struct Mapper1Case {
   const char* what;
@@ -200,6 +195,27 @@ TEST(Mapper1, ResetBitRestartsTheShift) {
   WriteCpu(0x8000, 0);
   WriteCpu(0xE000, 0);
   EXPECT_EQ(PrgWindows(), (std::vector<int>{4, 5, 14, 15}));
+}
+
+// A program that leaves the board in 32 KiB mode, resets it with a bit-7 write,
+// switches $8000 and jumps into the last bank, which the reset fixed at $C000.
+TEST(Mapper1, ResetWriteFixesTheLastBankForTheProgram) {
+  TestCartridge cart = MakeTaggedCartridge(1, 8, 0);
+  const std::vector<uint8_t> marker = {0xA9, 0x42, 0x85, 0x00,  // LDA #$42, STA $00
+                                       0x4C, 0x04, 0xE0};       // JMP $E004
+  std::copy(marker.begin(), marker.end(), cart.prg.end() - 0x2000);
+  ASSERT_EQ(LoadTestCartridge(cart), 0);
+  std::vector<uint8_t> program = {0xA9, 0x00};                                    // LDA #0
+  for (int i = 0; i < 5; i++) program.insert(program.end(), {0x8D, 0x00, 0x80});  // control := 0
+  program.insert(program.end(), {0xA9, 0x80, 0x8D, 0x00, 0x80});                  // reset
+  for (uint8_t bit : {0, 1, 0, 0, 0})                                             // prg := 2
+    program.insert(program.end(), {0xA9, bit, 0x8D, 0x00, 0xE0});
+  program.insert(program.end(), {0x4C, 0x00, 0xE0});  // JMP $E000
+  std::copy(program.begin(), program.end(), Console.RAM + 0x300);
+  Console.cpu.pc = 0x0300;
+  RunFrame();
+  EXPECT_EQ(PrgWindows(), (std::vector<int>{4, 5, 14, 15}));
+  EXPECT_EQ(Console.RAM[0], 0x42) << "the program reached the last bank";
 }
 
 TEST(Mapper1, SaveStateCarriesTheRegisters) {

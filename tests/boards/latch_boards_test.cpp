@@ -11,30 +11,10 @@
 
 namespace {
 
-struct Write {
-  uint16_t address;
-  uint8_t value;
-};
-
-struct BoardCase {
-  const char* what;
-  int mapper, prg16, chr8;
-  uint8_t flags6;
-  std::vector<Write> writes;
-  int prg[4];            // 8 KiB piece seen at $8000, $A000, $C000, $E000
-  std::vector<int> chr;  // 1 KiB piece of each pattern page
-  int mirror;            // -1: not checked
-};
-
 // The eight pages of 8 KiB character bank n.
-std::vector<int> Chr8Pages(int n) {
-  std::vector<int> pages;
-  for (int i = 0; i < 8; i++) pages.push_back(8 * n + i);
-  return pages;
-}
+std::vector<int> Chr8Pages(int n) { return Pages(8 * n); }
 // Pattern pages left on the PPU's own RAM.
-const std::vector<int> kRamPages = {kRamPage,     kRamPage + 1, kRamPage + 2, kRamPage + 3,
-                                    kRamPage + 4, kRamPage + 5, kRamPage + 6, kRamPage + 7};
+const std::vector<int> kRamPages = Pages(kRamPage);
 
 TEST(LatchBoards, Layouts) {
   const std::vector<BoardCase> cases = {
@@ -74,16 +54,7 @@ TEST(LatchBoards, Layouts) {
        Chr8Pages(0),
        -1},
   };
-  for (const BoardCase& c : cases) {
-    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, c.prg16, c.chr8, c.flags6)), 0)
-        << c.what;
-    for (const Write& w : c.writes) WriteCpu(w.address, w.value);
-    EXPECT_EQ(PrgWindows(), std::vector<int>(c.prg, c.prg + 4)) << c.what;
-    EXPECT_EQ(ChrPages(), c.chr) << c.what;
-    if (c.mirror >= 0) {
-      EXPECT_EQ(Console.mirror_mode, c.mirror) << c.what;
-    }
-  }
+  CheckBoards(cases);
 }
 
 TEST(LatchBoards, BankSwitchRefreshesPatternCache) {
