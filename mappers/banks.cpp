@@ -1,5 +1,6 @@
 // The board contract's shared parts: the slots with their defaults and the
 // bank arithmetic every board uses.
+#include "core/cpu.h"
 #include "mappers/mapper.h"
 #include "ppu/ppu.h"
 
@@ -35,6 +36,11 @@ int FindMapper(int number) {
     if (MapperTable[i].number == number) return i;
   return -1;
 }
+
+// Until the CPU holds an interrupt line, a held request is one request.
+void RaiseBoardIrq() { InterruptCpu(&Console.cpu, kIrq); }
+void AcknowledgeBoardIrq() {}
+void PulseBoardIrq() { InterruptCpu(&Console.cpu, kIrq); }
 
 int Prg8Count() { return 2 * Prg16Count(); }
 int Chr1Count() { return 8 * Chr8Count(); }

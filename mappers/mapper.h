@@ -50,6 +50,13 @@ int FindMapper(int number);
 // Puts every slot back to its do-nothing default.
 void ResetMapperSlots();
 
+// A board's interrupt request. RaiseBoardIrq holds it until the board
+// acknowledges it where its registers do (a disable or acknowledge write);
+// PulseBoardIrq is one request, taken once, for boards that never acknowledge.
+void RaiseBoardIrq();
+void AcknowledgeBoardIrq();
+void PulseBoardIrq();
+
 // Bank arithmetic shared by the boards. Every page number, fixed pages
 // included, is reduced modulo the number of pieces of that size, so no window
 // shows memory past the image; character ROM banks do nothing without CHR ROM.

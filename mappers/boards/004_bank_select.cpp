@@ -25,7 +25,10 @@ void WriteMapper4(uint16_t address, uint8_t value) {
     case 0xA001: regs.ram_control = value; break;
     case 0xC000: regs.irq_latch = value; break;
     case 0xC001: regs.irq_counter = regs.irq_latch; break;
-    case 0xE000: regs.irq_enabled = 0; break;
+    case 0xE000:
+      regs.irq_enabled = 0;
+      AcknowledgeBoardIrq();
+      break;
     case 0xE001: regs.irq_enabled = 1; break;
   }
 }

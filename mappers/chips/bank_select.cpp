@@ -1,11 +1,8 @@
 #include "mappers/chips/bank_select.h"
 
-#include "core/cpu.h"
 #include "ppu/ppu.h"
 
 namespace {
-
-void RaiseCounterIrq() { InterruptCpu(&Console.cpu, kIrq); }
 
 // First pattern page of character register reg: r0 and r1 cover two pages.
 int ChrRegisterPage(int reg, uint8_t bank_select) {
@@ -74,7 +71,7 @@ void CountLineReloadingAtZero(BankSelectRegisters& regs) {
   if (!CountedLine()) return;
   uint8_t old = regs.irq_counter;
   regs.irq_counter = old ? old - 1 : regs.irq_latch;
-  if (old && regs.irq_counter == 0 && regs.irq_enabled) RaiseCounterIrq();
+  if (old && regs.irq_counter == 0 && regs.irq_enabled) RaiseBoardIrq();
 }
 
 void CountLineFrom(BankSelectRegisters& regs, uint8_t reload_at) {
@@ -82,7 +79,7 @@ void CountLineFrom(BankSelectRegisters& regs, uint8_t reload_at) {
   uint8_t old = regs.irq_counter--;
   if (old == reload_at) {
     regs.irq_counter = regs.irq_latch;
-    RaiseCounterIrq();
+    RaiseBoardIrq();
   }
 }
 
@@ -90,7 +87,10 @@ void WriteCounterRegister(BankSelectRegisters& regs, uint16_t address, uint8_t v
   switch (address & 0xE001) {
     case 0xC000: regs.irq_counter = value; break;
     case 0xC001: regs.irq_latch = value; break;
-    case 0xE000: regs.irq_enabled = 0; break;
+    case 0xE000:
+      regs.irq_enabled = 0;
+      AcknowledgeBoardIrq();
+      break;
     case 0xE001: regs.irq_enabled = 1; break;
   }
 }

@@ -60,5 +60,5 @@ void CountLineReloadingAtZero(BankSelectRegisters& regs);
 // a count from reload_at reloads the latch and interrupts.
 void CountLineFrom(BankSelectRegisters& regs, uint8_t reload_at);
 // The multicarts' counter registers: $C000 counter, $C001 latch, $E000
-// disable, $E001 enable.
+// disable and acknowledge, $E001 enable.
 void WriteCounterRegister(BankSelectRegisters& regs, uint16_t address, uint8_t value);
