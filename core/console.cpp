@@ -7,9 +7,9 @@ uint8_t* BankTable[kBankCount];
 
 namespace {
 void PresentNothing() {}
-uint8_t NoKeys() { return 0; }
+uint8_t NoButtons(int) { return 0; }
 void NoAudioDevice() {}
 void DropSamples(const int16_t*, int) {}
 }  // namespace
 
-FrontEndHooks FrontEnd = {PresentNothing, NoKeys, NoAudioDevice, DropSamples};
+FrontEndHooks FrontEnd = {PresentNothing, NoButtons, NoAudioDevice, DropSamples};

@@ -6,8 +6,9 @@
 struct FrontEndHooks {
   // Shows the picture that the previous frame finished (TextureBuffer).
   void (*present_frame)();
-  // Buttons of pad 1: bit 0 A, 1 B, 2 Select, 3 Start, 4 Up, 5 Down, 6 Left, 7 Right.
-  uint8_t (*read_keys)();
+  // Buttons held on pad 0 (joypad 1, $4016) or 1 (joypad 2, $4017): bit 0 A,
+  // 1 B, 2 Select, 3 Start, 4 Up, 5 Down, 6 Left, 7 Right.
+  uint8_t (*read_pad)(int pad);
   // (Re)opens the sound output; called by every power-on.
   void (*open_audio)();
   // Takes one frame of sound; may block, which paces the emulation.

@@ -1,16 +1,13 @@
 #include "core/savestate.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/cartridge.h"
+#include "core/files.h"
 #include "mappers/mapper.h"
 #include "ppu/ppu.h"
 
@@ -148,31 +145,6 @@ uint32_t GetLe32(const uint8_t* at) {
   return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24;
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
-// Writes a temporary file beside path and renames it over path once every
-// byte is on disk; on any failure the temporary file is removed.
-int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) return kStateCannotOpen;
-  mode_t mask = umask(0);
-  umask(mask);
-  bool written = fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  written = close(fd) == 0 && written;
-  if (written && rename(temp.c_str(), path.c_str()) == 0) return kStateOk;
-  unlink(temp.c_str());
-  return kStateWriteFailed;
-}
-
 // Reads exactly size bytes; one byte more or less is a wrong size.
 int ReadStateFile(const char* path, std::vector<uint8_t>* bytes, size_t size) {
   FILE* file = fopen(path, "rb");
@@ -257,7 +229,12 @@ int LoadStateBytes(const uint8_t* bytes, size_t size) {
 int SaveState(const char* path) {
   std::vector<uint8_t> bytes;
   int result = SaveStateBytes(&bytes);
-  return result == kStateOk ? ReplaceFile(path, bytes) : result;
+  if (result != kStateOk) return result;
+  switch (ReplaceFile(path, bytes.data(), bytes.size())) {
+    case kReplaceOk: return kStateOk;
+    case kReplaceCannotCreate: return kStateCannotOpen;
+    default: return kStateWriteFailed;
+  }
 }
 
 int LoadState(const char* path) {

@@ -18,6 +18,6 @@ void WriteJoypadStrobe(uint8_t value) {
 }
 
 void ReadJoypads() {
-  Console.pad_bits[0] = FrontEnd.read_keys();
-  Console.pad_bits[1] = 0;
+  Console.pad_bits[0] = FrontEnd.read_pad(0);
+  Console.pad_bits[1] = FrontEnd.read_pad(1);
 }

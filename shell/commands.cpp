@@ -4,6 +4,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Pixmap.H>
 #include <GL/gl.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,11 @@
 
 #include "core/cartridge.h"
 #include "core/savestate.h"
+#include "input/keyboard.h"
 #include "resources/about_banner.xpm"
+#include "shell/battery.h"
 #include "shell/dialogs.h"
+#include "shell/emulation.h"
 #include "shell/folders.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -24,8 +28,33 @@ int running = 0;
 
 namespace {
 
-const char kKeyInformation[] =
-    "A: C \nB: X\nStart = Return key\nSelect = Spacebar\nArrow keys for movement\n";
+const char kPlayKeys[] =
+    "Game controllers: the first plays joypad 1, the second joypad 2.\n"
+    "\n"
+    "P: pause\n"
+    "Ctrl+R: reset\n"
+    "Hold Tab: fast forward\n"
+    "Shift+F1 to Shift+F9: save quick slot 1-9\n"
+    "F1 to F9: load quick slot 1-9\n";
+
+// In the words of the first pad's default text: "A: C \nB: X\nStart = Return
+// key\nSelect = Spacebar\nArrow keys for movement\n".
+std::string PadKeyText(int pad) {
+  const KeySym* keys = PadKeys[pad];
+  std::string text = "A: " + KeyLabel(keys[kButtonA]) + " \nB: " + KeyLabel(keys[kButtonB]) +
+                     "\nStart = " + KeyLabel(keys[kButtonStart]) +
+                     "\nSelect = " + KeyLabel(keys[kButtonSelect]) + "\n";
+  if (keys[kButtonUp] == XK_Up && keys[kButtonDown] == XK_Down && keys[kButtonLeft] == XK_Left &&
+      keys[kButtonRight] == XK_Right)
+    return text + "Arrow keys for movement\n";
+  return text + "Up = " + KeyLabel(keys[kButtonUp]) + ", Down = " + KeyLabel(keys[kButtonDown]) +
+         ", Left = " + KeyLabel(keys[kButtonLeft]) + ", Right = " + KeyLabel(keys[kButtonRight]) +
+         "\n";
+}
+
+std::string KeyInformation() {
+  return PadKeyText(0) + "\nJoypad 2:\n" + PadKeyText(1) + "\n" + kPlayKeys;
+}
 
 const char kCredits[] =
     "Tavik: an NES console on your desktop.\n"
@@ -48,7 +77,10 @@ void LoadStateCommand() {
     return;
   if (running != 1) return;
   int result = LoadState(path.c_str());
-  if (result != kStateOk) ShowStateError(result, path);
+  if (result == kStateOk)
+    KeepBatteryRam();
+  else
+    ShowStateError(result, path);
 }
 
 void SaveStateCommand() {
@@ -97,12 +129,21 @@ void RunMenuCommand(int id) {
     case kCommandSaveState: SaveStateCommand(); break;
     case kCommandScreenshot: ScreenshotCommand(); break;
     case kCommandExit:
-      // At once: no settings are saved and nothing is torn down.
+      // At once: no settings are saved and nothing is torn down, but the
+      // game's own save is kept.
+      SaveBatteryRam();
       fflush(nullptr);
       _Exit(0);
-    case kCommandKeyInformation: ShowMessage("Tavik Keys", kKeyInformation); break;
+    case kCommandKeyInformation: ShowMessage("Tavik Keys", KeyInformation().c_str()); break;
     case kCommandAbout: AboutCommand(); break;
+    case kCommandPause: TogglePause(); break;
+    case kCommandReset: ResetCommand(); break;
+    case kCommandFastForward: ToggleFastForward(); break;
   }
+  if (id > kCommandSaveSlot && id <= kCommandSaveSlot + kQuickSlots)
+    SaveSlotCommand(id - kCommandSaveSlot);
+  if (id > kCommandLoadSlot && id <= kCommandLoadSlot + kQuickSlots)
+    LoadSlotCommand(id - kCommandLoadSlot);
 }
 
 void OpenRomCommand() {
@@ -113,6 +154,7 @@ void OpenRomCommand() {
 }
 
 void LoadRom(const char* path) {
+  if (running == 1) SaveBatteryRam();
   int result = LoadCartridge(path);
   if (result == kLoadOk) result = PowerOn();
   if (result != kLoadOk) {
@@ -121,6 +163,7 @@ void LoadRom(const char* path) {
     return;
   }
   running = 1;
+  StartGame(path);
   EndTitleScene();
   SetProjection(1.3333f);
   LoadFrameModelView();

@@ -1,20 +1,13 @@
 #include "shell/folders.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
+#include "core/files.h"
 #include "shell/dialogs.h"
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // $variable/tavik/, or ~/fallback/tavik/ when it is unset or empty.
 std::string XdgFolder(const char* variable, const char* fallback) {
@@ -71,19 +64,4 @@ std::string SaveFolder(const char* setting) {
   if (MakeFolders(folder, &error)) return folder;
   ShowError(("Cannot create the folder " + folder + ": " + error + ". Nothing was saved.").c_str());
   return "";
-}
-
-bool MakeFolders(const std::string& folder, std::string* error) {
-  const std::string path = folder + "/";
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-      *error = strerror(errno);
-      return false;
-    }
-  }
-  if (IsFolder(folder)) return true;
-  *error = "a file of that name is in the way";
-  return false;
 }

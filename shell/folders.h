@@ -25,5 +25,3 @@ std::string SettingFolder(const char* setting);
 // to be saved into it. When it cannot be created: a message box naming it and
 // the reason, and "" (the caller then saves nothing).
 std::string SaveFolder(const char* setting);
-// Creates folder and its missing parents; false with the reason otherwise.
-bool MakeFolders(const std::string& folder, std::string* error);

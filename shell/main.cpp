@@ -13,7 +13,10 @@
 #include "core/cartridge.h"
 #include "core/frontend.h"
 #include "core/scheduler.h"
+#include "input/gamepad.h"
 #include "input/keyboard.h"
+#include "shell/dialogs.h"
+#include "shell/emulation.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "video/present.h"
@@ -53,7 +56,7 @@ void UpdateFpsTitle() {
   if (now - fps_last > 1.0f) {
     fps_last = now;
     snprintf(title, sizeof title, "Tavik - FPS: %d", static_cast<int>(fps_frames));
-    SetWindowTitle(title);
+    ShowFpsTitle(title);
     fps_frames = 0.0f;
   }
 }
@@ -71,10 +74,24 @@ void PaceFrame() {
   SleepUntil(frame_deadline);
 }
 
+// A pause counts no frames, and the count starts afresh after it.
+void PausedPass() {
+  fps_frames = 0.0f;
+  fps_last = TickCount() * 0.001f;
+  SleepMilliseconds(10);
+}
+
 void RunningPass() {
-  RunFrame();
-  UpdateFpsTitle();
-  PaceFrame();
+  if (Paused()) {
+    PausedPass();
+  } else if (FastForward()) {
+    RunFastFrame();
+    UpdateFpsTitle();
+  } else {
+    RunFrame();
+    UpdateFpsTitle();
+    PaceFrame();
+  }
 }
 
 void IdlePass() {
@@ -102,12 +119,15 @@ int main(int argc, char** argv) {
   }
   InitTitleScene();
   InitKeyboard();
+  if (const char* problem = InitGamepads())
+    fprintf(stderr, "tavik: game controllers cannot be used: %s\n", problem);
   InitCore();
   FrontEnd.present_frame = PresentFrame;
-  FrontEnd.read_keys = ReadKeyboard;
+  FrontEnd.read_pad = ReadPad;
   InstallSyncAudio();
   SetProjection(4.0f / 3.0f);
   glLoadIdentity();
+  if (*SettingsProblems()) ShowError(SettingsProblems());
   if (argc > 1) LoadRom(argv[1]);
 
   while (!QuitRequested()) {
@@ -116,14 +136,17 @@ int main(int argc, char** argv) {
       if (!Fl::check()) break;
       continue;
     }
+    UpdateGame();
     if (running == 1)
       RunningPass();
     else
       IdlePass();
   }
 
+  SaveBatteryRam();
   SaveSettings();
   CloseSyncAudio();
+  CloseGamepads();
   DestroyGlContext();
   DestroyMainWindow();
   return 0;

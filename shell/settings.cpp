@@ -7,6 +7,8 @@
 
 #include "apu/apu.h"
 #include "core/cartridge.h"
+#include "core/files.h"
+#include "input/keyboard.h"
 #include "shell/folders.h"
 #include "shell/profile.h"
 
@@ -26,6 +28,8 @@ constexpr int kDefaultHeight = 480;
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
 const char* const kRegionNames[] = {"auto", "ntsc", "pal"};  // by RegionSetting
+
+std::string problems;
 
 int ReadWindowSide(const char* key, int fallback, const char* path) {
   int value = ReadProfileInt("RenderSystem", key, fallback, path);
@@ -51,6 +55,35 @@ int WriteIntSetting(const char* section, const char* key, int value, const char*
   return WriteProfileString(section, key, text, path);
 }
 
+// "Pad1A" ... "Pad2Right".
+std::string PadKeySetting(int pad, int button) {
+  return "Pad" + std::to_string(pad + 1) + kButtonNames[button];
+}
+
+void ReadPadKeys(const char* path) {
+  for (int pad = 0; pad < kPads; pad++) {
+    for (int button = 0; button < kPadButtons; button++) {
+      std::string setting = PadKeySetting(pad, button);
+      KeySym fallback = kDefaultPadKeys[pad][button];
+      char name[kSettingText];
+      ReadProfileString("Input", setting.c_str(), KeyName(fallback), name, sizeof name, path);
+      if (KeyFromName(name, &PadKeys[pad][button])) continue;
+      PadKeys[pad][button] = fallback;
+      problems += std::string("Unknown key name \"") + name + "\" for " + setting + " in " + path +
+                  "; using " + KeyName(fallback) + ".\n";
+    }
+  }
+}
+
+int WritePadKeys(const char* path) {
+  int result = 0;
+  for (int pad = 0; pad < kPads; pad++)
+    for (int button = 0; button < kPadButtons; button++)
+      result |= WriteProfileString("Input", PadKeySetting(pad, button).c_str(),
+                                   KeyName(PadKeys[pad][button]), path);
+  return result;
+}
+
 }  // namespace
 
 const char* SettingsFilePath() {
@@ -70,7 +103,10 @@ void LoadSettings() {
   ReadProfileString("Paths", "ScreeniePath", "Screenshots", ScreeniePath, kSettingText, path);
   MuteSound = ReadProfileInt("Emulation", "MuteSound", 0, path);
   Region = ReadRegion(path);
+  ReadPadKeys(path);
 }
+
+const char* SettingsProblems() { return problems.c_str(); }
 
 int SaveSettings() {
   const char* path = SettingsFilePath();
@@ -86,6 +122,7 @@ int SaveSettings() {
   result |= WriteProfileString("Paths", "ScreeniePath", ScreeniePath, path);
   result |= WriteIntSetting("Emulation", "MuteSound", MuteSound, path);
   result |= WriteProfileString("Emulation", "Region", kRegionNames[Region], path);
+  result |= WritePadKeys(path);
   if (result != 0) fprintf(stderr, "tavik: cannot write the settings to %s\n", path);
   return result ? -1 : 0;
 }

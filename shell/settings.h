@@ -13,9 +13,13 @@ extern char RomPath[kSettingText];
 extern char SavePath[kSettingText];
 extern char ScreeniePath[kSettingText];
 // MuteSound lives with the sound code (apu/apu.h), Region with the cartridge
-// loader (core/cartridge.h).
+// loader (core/cartridge.h), the keys of the [Input] section with the keyboard
+// (input/keyboard.h).
 
 void LoadSettings();
+// What LoadSettings could not use, one line each ("" when all was well), for
+// a message once the window is up.
+const char* SettingsProblems();
 // 0 on success, -1 when the file could not be written.
 int SaveSettings();
 // tavik.ini beside the executable, or under $XDG_CONFIG_HOME/tavik (default

@@ -15,12 +15,22 @@ enum MenuCommand {
   kCommandKeyInformation = 40006,
   kCommandAbout = 40007,
   kCommandScreenshot = 40009,
+  kCommandPause = 40100,
+  kCommandReset = 40101,
+  kCommandFastForward = 40102,
+  kCommandSaveSlot = 40110,  // + slot 1-9
+  kCommandLoadSlot = 40120,  // + slot 1-9
 };
+constexpr int kQuickSlots = 9;
 
 // The main window with its menu bar; the GL area it returns is not shown yet.
 Fl_Gl_Window* CreateMainWindow(int width, int height);
 void DestroyMainWindow();
 void SetWindowTitle(const char* title);
+// True while the window has the keyboard focus: only then do keys play.
+bool KeyboardFocused();
+// Ticks or clears a toggle item of the menu.
+void SetMenuChecked(int command, bool on);
 // Close box and Escape: leave the main loop for the normal shut-down.
 void RequestQuit();
 bool QuitRequested();

@@ -190,7 +190,8 @@ void ParseOptions(int argc, char** argv) {
     Fail("--trace needs --instructions N");
 }
 
-uint8_t HeldButtons() {
+uint8_t HeldButtons(int pad) {
+  if (pad != 0) return 0;
   uint8_t buttons = 0;
   for (const Press& p : options.presses)
     if (current_frame >= p.frame && current_frame < p.frame + p.count) buttons |= p.buttons;
@@ -249,7 +250,7 @@ int main(int argc, char** argv) {
   int result = LoadCartridge(options.rom.c_str());
   if (result == kLoadOk) result = PowerOn();
   if (result != kLoadOk) Fail("cannot load '" + options.rom + "': " + LoadErrorText(result));
-  FrontEnd.read_keys = HeldButtons;
+  FrontEnd.read_pad = HeldButtons;
   if (!options.audio_path.empty()) {
     if (OpenWav(options.audio_path.c_str(), kSampleRate) != 0)
       Fail("cannot write sound file '" + options.audio_path + "'");

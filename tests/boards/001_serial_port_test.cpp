@@ -267,7 +267,7 @@ bool CountBadOpcode(uint8_t, CpuRegisters*) {
 }
 
 uint8_t held_keys;
-uint8_t HeldKeys() { return held_keys; }
+uint8_t HeldKeys(int pad) { return pad == 0 ? held_keys : 0; }
 
 uint32_t PictureHash() {
   return crc32(0, reinterpret_cast<const Bytef*>(Console.FrameBuffer), sizeof Console.FrameBuffer);
@@ -296,7 +296,7 @@ TEST(BoardCartridges, RunWithoutFaults) {
   if (RomPath(runs[0].rom).empty()) GTEST_SKIP() << "the shared test cartridges are absent";
   InitCoreOnce();
   FrontEndHooks saved_hooks = FrontEnd;
-  FrontEnd.read_keys = HeldKeys;
+  FrontEnd.read_pad = HeldKeys;
   OpcodeTrapHook = CountBadOpcode;
   for (const CartridgeRun& run : runs) {
     std::string path = RomPath(run.rom);

@@ -2,7 +2,8 @@
 """Runs the desktop program in Xvfb (Mesa's software GL, SDL's dummy sound)
 and drives it with xdotool: keys, menus and the FLTK file chooser.
 
-Environment: TAVIK (the program), TAVIK_ROMS (the shared test cartridges).
+Environment: TAVIK (the program), TAVIK_HEADLESS (the runner), TAVIK_ROMS (the
+shared test cartridges).
 Each test starts its own X server and a copy of the program in a temporary
 folder, so the settings file beside the executable is the test's own.
 """
@@ -19,6 +20,7 @@ import time
 import unittest
 
 TAVIK = os.environ.get("TAVIK", "")
+HEADLESS = os.environ.get("TAVIK_HEADLESS", "")
 ROMS = os.environ.get("TAVIK_ROMS", "")
 MENU_BAR = 25
 DEFAULT_SETTINGS = (
@@ -34,9 +36,18 @@ DEFAULT_SETTINGS = (
     "ScreeniePath=Screenshots\n"
     "[Emulation]\n"
     "MuteSound=0\n"
-    "Region=auto\n")
-# Menu items in order, as the keyboard walks them once the menu is open.
-FILE_MENU = ["Load ROM", "Load Savestate", "Save Savestate", "Take Screenshot", "Exit Tavik"]
+    "Region=auto\n"
+    "[Input]\n"
+    "Pad1A=c\nPad1B=x\nPad1Select=space\nPad1Start=Return\n"
+    "Pad1Up=Up\nPad1Down=Down\nPad1Left=Left\nPad1Right=Right\n"
+    "Pad2A=g\nPad2B=f\nPad2Select=q\nPad2Start=e\n"
+    "Pad2Up=w\nPad2Down=s\nPad2Left=a\nPad2Right=d\n")
+INPUT_SECTION = DEFAULT_SETTINGS[DEFAULT_SETTINGS.index("[Input]"):]
+# Each menu's place on the bar and its items in order, as the keyboard walks
+# them once the menu is open.
+MENUS = [(15, ["Load ROM", "Load Savestate", "Save Savestate", "Take Screenshot", "Exit Tavik"]),
+         (80, ["Pause", "Reset", "Fast Forward", "Save Slot", "Load Slot"]),
+         (150, ["Key Information", "About Tavik"])]
 
 
 def rom(*parts):
@@ -96,12 +107,62 @@ def stripes_cartridge(path):
             ("forever",), 0x4C, (">", "forever"),
             ("nmi",), 0x40,
             ("colours",), 0x0F, 0x16, 0x12, 0x2A]
-    prg, labels = assemble(code, 0xC000)
-    prg = prg.ljust(0x4000 - 6, b"\xEA") + struct.pack("<HHH", labels["nmi"], 0xC000, labels["nmi"])
     tiles = bytes([0xFF] * 8 + [0] * 8) + bytes([0] * 8 + [0xFF] * 8) + bytes([0xFF] * 16)
-    chr_rom = tiles.ljust(0x2000, b"\0")
+    board0_cartridge(path, code, chr_rom=tiles.ljust(0x2000, b"\0"))
+
+
+def board0_cartridge(path, code, flags6=0, chr_rom=bytes(0x2000)):
+    """Board 0 with one 16 KiB bank at $C000 running code; the vectors are its
+    "nmi" and "reset" labels."""
+    prg, labels = assemble(code, 0xC000)
+    prg = prg.ljust(0x4000 - 6, b"\xEA") + struct.pack("<HHH", labels["nmi"], labels["reset"],
+                                                      labels["nmi"])
     with open(path, "wb") as f:
-        f.write(b"NES\x1a\x01\x01" + bytes(10) + prg + chr_rom)
+        f.write(b"NES\x1a\x01\x01" + bytes([flags6]) + bytes(9) + prg + chr_rom)
+
+
+def battery_cartridge(path):
+    """A battery cartridge that counts its boots at $6000 and signs $6010."""
+    board0_cartridge(path, [
+        ("reset",), 0x78, 0xD8, 0xA2, 0xFF, 0x9A,
+        0xEE, 0x00, 0x60,                                  # INC $6000
+        0xA2, 0x00,
+        ("copy",), 0xBD, (">", "text"), 0x9D, 0x10, 0x60,  # LDA text,X; STA $6010,X
+        0xE8, 0xE0, 5, 0xD0, ("~", "copy"),
+        ("forever",), 0x4C, (">", "forever"),
+        ("nmi",), 0x40,
+        ("text",), *b"TAVIK"], flags6=0x02)
+
+
+def counting_cartridge(path):
+    """Counts its boots at $10 and its frames at $11-$12 (in the NMI), and
+    leaves each frame's buttons of joypad 1 at $20 and of joypad 2 at $21,
+    A in bit 7 ... Right in bit 0."""
+    board0_cartridge(path, [
+        ("reset",), 0x78, 0xD8, 0xA2, 0xFF, 0x9A,
+        0xE6, 0x10,                                        # INC $10
+        ("wait1",), 0x2C, 0x02, 0x20, 0x10, ("~", "wait1"),
+        ("wait2",), 0x2C, 0x02, 0x20, 0x10, ("~", "wait2"),
+        0xA9, 0x80, 0x8D, 0x00, 0x20,                      # NMI on
+        ("forever",), 0x4C, (">", "forever"),
+        ("nmi",), 0xE6, 0x11, 0xD0, ("~", "strobe"), 0xE6, 0x12,
+        ("strobe",), 0xA9, 1, 0x8D, 0x16, 0x40, 0xA9, 0, 0x8D, 0x16, 0x40,
+        0xA2, 8,
+        ("pad1",), 0xAD, 0x16, 0x40, 0x4A, 0x26, 0x20, 0xCA, 0xD0, ("~", "pad1"),
+        0xA2, 8,
+        ("pad2",), 0xAD, 0x17, 0x40, 0x4A, 0x26, 0x21, 0xCA, 0xD0, ("~", "pad2"),
+        0x40])
+
+
+def state_ram(state):
+    """The work RAM inside a save state."""
+    return state[0x0C:0x0C + 0x800]
+
+
+def frames(state):
+    """The frames counting_cartridge has counted."""
+    ram = state_ram(state)
+    return ram[0x11] | ram[0x12] << 8
 
 
 def read_ppm(data):
@@ -188,6 +249,8 @@ class Session:
         self.program = subprocess.Popen([self.exe, *args], cwd=cwd or self.folder, env=self.env,
                                         stdout=self.log, stderr=self.log)
         self.window = self.wait_window("^Tavik")
+        # What a window manager does for a new window: it gets the keyboard.
+        self.x("xdotool", "windowfocus", "--sync", self.window)
         return self
 
     def close(self):
@@ -232,6 +295,39 @@ class Session:
     def title(self):
         return self.x("xdotool", "getwindowname", self.window).strip()
 
+    def wait_title(self, pattern, timeout=5):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if re.fullmatch(pattern, self.title()):
+                return
+            time.sleep(0.05)
+        self.test.fail(f"the title is {self.title()!r}, not {pattern!r}")
+
+    def wait_file(self, path, timeout=5):
+        """The file's bytes once it exists and has stopped changing."""
+        deadline = time.time() + timeout
+        while not os.path.exists(path):
+            if time.time() > deadline:
+                self.test.fail(f"{path} was not written")
+            time.sleep(0.05)
+        time.sleep(0.3)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def sprite_top(self):
+        """The top line of tutor's sprite, the only near-white shape in its picture."""
+        _, _, rows = self.picture()
+        for y, row in enumerate(rows):
+            for x in range(0, len(row), 3):
+                if row[x] > 200 and row[x + 1] > 200 and row[x + 2] > 200:
+                    return y
+        return None
+
+    def hold(self, key, seconds):
+        self.x("xdotool", "keydown", key)
+        time.sleep(seconds)
+        self.x("xdotool", "keyup", key)
+
     def key(self, *keys, window=None):
         self.x("xdotool", "windowfocus", "--sync", window or self.window)
         self.x("xdotool", "key", "--delay", "60", *keys)
@@ -242,11 +338,9 @@ class Session:
         time.sleep(0.3)
 
     def menu(self, item):
-        """Opens File (or Help) with a click and walks to the item with the arrow keys."""
-        if item in FILE_MENU:
-            x, index = 15, FILE_MENU.index(item)
-        else:
-            x, index = 60, ["Key Information", "About Tavik"].index(item)
+        """Opens the item's menu with a click and walks to the item with the arrow keys."""
+        x, items = next((x, items) for x, items in MENUS if item in items)
+        index = items.index(item)
         self.x("xdotool", "mousemove", "--window", self.window, str(x), "12", "click", "1")
         time.sleep(0.4)
         self.x("xdotool", "key", "--delay", "60", *["Down"] * (index + 1), "Return")
@@ -291,6 +385,24 @@ class GuiTest(unittest.TestCase):
     def settings(self, s):
         with open(s.ini) as f:
             return f.read()
+
+    def counting(self):
+        """A session playing counting_cartridge."""
+        s = self.session()
+        cart = os.path.join(s.folder, "count.nes")
+        counting_cartridge(cart)
+        s.start(cart)
+        s.wait_title(r"Tavik - FPS: \d+")
+        return s, cart
+
+    def save_slot(self, s, slot):
+        """Saves the slot and gives its file's bytes."""
+        path = os.path.join(s.folder, "Saves", f"count.{slot}.sav")
+        if os.path.exists(path):
+            os.remove(path)
+        s.key(f"shift+F{slot}")
+        s.wait_title(f"Tavik - saved slot {slot}")
+        return s.wait_file(path)
 
 
 class Settings(GuiTest):
@@ -350,7 +462,7 @@ class Settings(GuiTest):
             "ScreeniePath=Screenshots\n"
             "[Emulation]\n"
             "MuteSound=0\n"
-            "Region=auto\n"))
+            "Region=auto\n" + INPUT_SECTION))
 
 
 class Startup(GuiTest):
@@ -381,28 +493,46 @@ class Running(GuiTest):
     def test_held_key_reaches_the_game(self):
         s = self.session().start(rom("demos", "tutor.nes"))
         s.drawn_picture()
-
-        def sprite_top():
-            # The sprite is the only near-white shape in the picture.
-            _, _, rows = s.picture()
-            for y, row in enumerate(rows):
-                for x in range(0, len(row), 3):
-                    if row[x] > 200 and row[x + 1] > 200 and row[x + 2] > 200:
-                        return y
-            return None
-
-        before = sprite_top()
+        before = s.sprite_top()
         self.assertIsNotNone(before)
-        s.x("xdotool", "keydown", "Up")
-        time.sleep(0.7)
-        s.x("xdotool", "keyup", "Up")
-        after_up = sprite_top()
-        s.x("xdotool", "keydown", "Down")
-        time.sleep(1.4)
-        s.x("xdotool", "keyup", "Down")
-        after_down = sprite_top()
+        s.hold("Up", 0.7)
+        after_up = s.sprite_top()
+        s.hold("Down", 1.4)
+        after_down = s.sprite_top()
         self.assertLess(after_up, before - 10)
         self.assertGreater(after_down, after_up + 10)
+
+    def test_keys_play_only_while_the_window_has_the_focus(self):
+        s = self.session().start(rom("demos", "tutor.nes"))
+        s.drawn_picture()
+        other = subprocess.Popen(["xlogo", "-geometry", "100x100+700+500"], env=s.env,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        logo = None
+        while not logo:
+            logo = s.find_window("^xlogo$")
+            time.sleep(0.1)
+        start = s.sprite_top()
+        s.x("xdotool", "windowfocus", "--sync", logo)
+        s.hold("Up", 0.7)
+        time.sleep(0.2)
+        self.assertEqual(s.sprite_top(), start, "a key typed into another window moved the sprite")
+        s.x("xdotool", "windowfocus", "--sync", s.window)
+        s.hold("Up", 0.7)
+        moved = s.sprite_top()
+        self.assertLess(moved, start - 10)
+        # Losing the focus lets go of a held key.
+        s.x("xdotool", "keydown", "Down")
+        time.sleep(0.3)
+        s.x("xdotool", "windowfocus", "--sync", logo)
+        time.sleep(0.2)
+        left_at = s.sprite_top()
+        time.sleep(0.7)
+        still = s.sprite_top()
+        s.x("xdotool", "keyup", "Down")
+        self.assertGreater(left_at, moved)
+        self.assertLessEqual(still - left_at, 2, "the sprite kept moving without the focus")
 
 
 class Screenshot(GuiTest):
@@ -601,6 +731,149 @@ class Folders(GuiTest):
         with open(blocker) as f:
             self.assertEqual(f.read(), "a file, not a folder\n")
         self.assertRegex(s.title(), r"^Tavik - FPS: ")
+
+
+class Keys(GuiTest):
+    def test_keys_from_the_settings_and_an_unknown_name(self):
+        s = self.session("[Input]\nPad1Up=w\nPad1Down=Nope\n").start(rom("demos", "tutor.nes"))
+        box = s.wait_window("^Tavik$")
+        self.assertIn('Unknown key name "Nope" for Pad1Down in ', s.output())
+        self.assertIn("; using Down.", s.output())
+        s.key("Return", window=box)
+        s.wait_gone("^Tavik$")
+        s.x("xdotool", "windowfocus", "--sync", s.window)
+        s.drawn_picture()
+        start = s.sprite_top()
+        s.hold("Up", 0.5)
+        self.assertEqual(s.sprite_top(), start, "the arrow key still plays Up")
+        s.hold("w", 0.7)
+        after_w = s.sprite_top()
+        self.assertLess(after_w, start - 10)
+        s.hold("Down", 0.7)
+        self.assertGreater(s.sprite_top(), after_w + 10, "the default stands in for the unknown name")
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        settings = self.settings(s)
+        self.assertIn("[Input]\nPad1Up=w\nPad1Down=Down\nPad1A=c\n", settings)
+        self.assertIn("Pad2Left=a\nPad2Right=d\n[RenderSystem]\n", settings)
+
+    def test_both_joypads_from_the_keyboard(self):
+        s, _ = self.counting()
+        s.x("xdotool", "keydown", "c", "keydown", "Right", "keydown", "f", "keydown", "w")
+        time.sleep(0.3)
+        s.key("p")
+        ram = state_ram(self.save_slot(s, 1))
+        s.x("xdotool", "keyup", "c", "keyup", "Right", "keyup", "f", "keyup", "w")
+        self.assertEqual(ram[0x20], 0x81, "joypad 1: A and Right")
+        self.assertEqual(ram[0x21], 0x48, "joypad 2: B and Up")
+
+
+class Battery(GuiTest):
+    def test_save_survives_a_restart(self):
+        s = self.session()
+        cart = os.path.join(s.folder, "quest.nes")
+        battery_cartridge(cart)
+        srm = os.path.join(s.folder, "Saves", "quest.srm")
+        s.start(cart)
+        # Written within a few seconds of the game's change, before any exit.
+        first = s.wait_file(srm, timeout=4)
+        self.assertEqual(len(first), 8192)
+        self.assertEqual(first[0], 1)
+        self.assertEqual(first[0x10:0x15], b"TAVIK")
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        s.start(cart)
+        s.wait_title(r"Tavik - FPS: \d+")
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        with open(srm, "rb") as f:
+            second = f.read()
+        self.assertEqual(second[0], 2, "the second boot counted on from the file")
+        self.assertEqual(second[1:], first[1:])
+
+    def test_damaged_file_is_refused_and_kept(self):
+        s = self.session()
+        cart = os.path.join(s.folder, "quest.nes")
+        battery_cartridge(cart)
+        os.mkdir(os.path.join(s.folder, "Saves"))
+        srm = os.path.join(s.folder, "Saves", "quest.srm")
+        with open(srm, "wb") as f:
+            f.write(b"\x07" * 100)
+        s.start(cart)
+        box = s.wait_window("^Tavik$")
+        self.assertIn(f"The battery file {srm} holds 100 bytes, not 8192", s.output())
+        s.key("Return", window=box)
+        s.wait_gone("^Tavik$")
+        s.wait_title(r"Tavik - FPS: \d+")
+        time.sleep(1.5)
+        s.key("Escape", window=s.window)
+        self.assertEqual(s.wait_exit(), 0)
+        with open(srm, "rb") as f:
+            self.assertEqual(f.read(), b"\x07" * 100)
+
+
+class Emulation(GuiTest):
+    def test_pause_and_quick_slots_restore_the_moment(self):
+        s, cart = self.counting()
+        time.sleep(1)
+        s.key("p")
+        s.wait_title("Tavik - paused")
+        first = self.save_slot(s, 1)
+        time.sleep(1)
+        self.assertEqual(self.save_slot(s, 2), first, "frames ran while paused")
+        s.wait_title("Tavik - paused", timeout=3)  # the notice is gone after two seconds
+        s.key("p")
+        time.sleep(1)
+        s.key("p")
+        later = self.save_slot(s, 3)
+        self.assertGreater(frames(later), frames(first) + 30)
+        s.key("F1")
+        s.wait_title("Tavik - loaded slot 1")
+        self.assertEqual(self.save_slot(s, 4), first, "loading slot 1 did not restore it")
+        s.key("F5")
+        s.wait_title("Tavik - slot 5 is empty")
+
+        # The runner, run as many frames, holds the very same machine.
+        count = frames(first)
+        runner_state = os.path.join(s.folder, "runner.sav")
+        for frames in range(count, count + 4):
+            subprocess.run([HEADLESS, cart, "--frames", str(frames), "--save-state", runner_state],
+                           check=True)
+            with open(runner_state, "rb") as f:
+                if f.read() == first:
+                    break
+        else:
+            self.fail(f"no runner state of {count} to {count + 3} frames equals slot 1")
+
+    def test_reset_restarts_the_cartridge(self):
+        s, _ = self.counting()
+        time.sleep(1.5)
+        s.key("p")
+        before = frames(self.save_slot(s, 1))
+        self.assertGreater(before, 60)
+        s.key("ctrl+r")
+        s.wait_title("Tavik - reset")
+        s.key("p")
+        time.sleep(0.3)
+        s.key("p")
+        after = self.save_slot(s, 2)
+        self.assertLess(frames(after), before - 30)
+        self.assertGreater(frames(after), 0, "the cartridge did not run again")
+
+    def test_fast_forward_while_tab_is_held(self):
+        s, _ = self.counting()
+        s.key("p")
+        start = frames(self.save_slot(s, 1))
+        s.key("p")
+        s.hold("Tab", 1.5)
+        s.key("p")
+        fast = frames(self.save_slot(s, 2)) - start
+        s.key("p")
+        time.sleep(1.5)
+        s.key("p")
+        normal = frames(self.save_slot(s, 3)) - start - fast
+        self.assertGreater(fast, 2 * normal, (fast, normal))
+        self.assertLess(normal, 120)
 
 
 if __name__ == "__main__":
