@@ -53,15 +53,7 @@ std::string BaseName(const char* path) {
   return name;
 }
 
-std::string InSaveFolder(const std::string& name) {
-  std::string folder = *SavePath ? SavePath : ".";
-  if (folder.back() != '/') folder += '/';
-  return folder + name;
-}
-
-std::string SlotPath(int slot) {
-  return InSaveFolder(cartridge + "." + std::to_string(slot) + ".sav");
-}
+std::string SlotName(int slot) { return cartridge + "." + std::to_string(slot) + ".sav"; }
 
 void RefreshTitle() {
   if (!notice.empty() && Clock::now() >= notice_end) notice.clear();
@@ -90,8 +82,8 @@ void StartGame(const char* path) {
   cartridge = BaseName(path);
   paused = false;
   SetMenuChecked(kCommandPause, false);
-  ShowProblem(StartBatteryRam(
-      Console.battery ? InSaveFolder(SettingFolder(SavePath), cartridge + ".srm") : ""));
+  ShowProblem(
+      StartBatteryRam(Console.battery ? SettingFolder(SavePath) + "/" + cartridge + ".srm" : ""));
 }
 
 void SaveBatteryRam() { ShowProblem(FlushBatteryRam()); }
@@ -130,7 +122,7 @@ void SaveSlotCommand(int slot) {
   if (running != 1) return;
   std::string folder = SaveFolder(SavePath);
   if (folder.empty()) return;
-  std::string path = InSaveFolder(folder, SlotName(slot));
+  std::string path = folder + "/" + SlotName(slot);
   int result = SaveState(path.c_str());
   if (result == kStateOk)
     Notify("saved slot " + std::to_string(slot));
@@ -141,7 +133,7 @@ void SaveSlotCommand(int slot) {
 
 void LoadSlotCommand(int slot) {
   if (running != 1) return;
-  std::string path = InSaveFolder(SettingFolder(SavePath), SlotName(slot));
+  std::string path = SettingFolder(SavePath) + "/" + SlotName(slot);
   if (access(path.c_str(), F_OK) != 0) {
     Notify("slot " + std::to_string(slot) + " is empty");
     return;

@@ -836,8 +836,8 @@ class Emulation(GuiTest):
         # The runner, run as many frames, holds the very same machine.
         count = frames(first)
         runner_state = os.path.join(s.folder, "runner.sav")
-        for frames in range(count, count + 4):
-            subprocess.run([HEADLESS, cart, "--frames", str(frames), "--save-state", runner_state],
+        for n in range(count, count + 4):
+            subprocess.run([HEADLESS, cart, "--frames", str(n), "--save-state", runner_state],
                            check=True)
             with open(runner_state, "rb") as f:
                 if f.read() == first:
