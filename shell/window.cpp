@@ -5,6 +5,7 @@
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -153,7 +154,15 @@ void SetWindowTitle(const char* title) {
 
 bool KeyboardFocused() {
   Fl_Widget* focus = Fl::focus();
-  return focus && focus->top_window() == main_window;
+  if (!focus || focus->top_window() != main_window) return false;
+  // The server's word too: it knows of a switch to another window before the
+  // event that tells us has been read.
+  Window window;
+  int revert;
+  XGetInputFocus(fl_display, &window, &revert);
+  if (window == PointerRoot) return true;
+  Fl_Window* ours = fl_find(window);
+  return ours && ours->top_window() == main_window;
 }
 
 void SetMenuChecked(int command, bool on) {
