@@ -211,6 +211,9 @@ int LoadStateBytes(const uint8_t* bytes, size_t size) {
   int result;
   if ((result = CheckRecord(*record)) != kStateOk) return result;
   if ((result = RelocateEntries(saved, banks)) != kStateOk) return result;
+  const Board& board = *MapperTable[Console.mapper_index].board;
+  if (extra && board.registers_valid && !board.registers_valid(bytes + kStateFileBytes))
+    return kStateDamaged;
 
   // Everything is checked: replace the machine. The board's position in the
   // table is this build's, not the saving build's; the nametable pages come

@@ -36,6 +36,10 @@ struct Board {
   void* registers;  // null for a board that keeps none
   uint32_t size;
   const char* file;  // __FILE__ of the board's source
+  // For registers that index memory, bound a loop or scale a bank number:
+  // true when a loaded state's block holds values the board itself produces.
+  // Null when any bytes are safe, as the bank helpers reduce every page.
+  bool (*registers_valid)(const void* registers) = nullptr;
 };
 
 struct MapperEntry {

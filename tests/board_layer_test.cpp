@@ -3,9 +3,10 @@
 // pages, character ROM under the nametables, and the $4016 slot.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,33 +38,41 @@ uint8_t PeekPpu(uint16_t a) {
   return ReadCpu(0x2007);
 }
 
-// The numbers of the README's "Supported boards" line, ranges such as 225-229
-// expanded.
-std::set<int> ReadmeBoards() {
-  std::string text = ReadFileText(std::string(TAVIK_SOURCE_DIR) + "/README.md");
-  size_t at = text.find("Supported boards");
+// The numbers of a list such as "0, 1, 225-229.", ranges expanded.
+std::set<int> ListedNumbers(const std::string& list) {
   std::set<int> numbers;
-  if (at == std::string::npos) return numbers;
-  std::string line = text.substr(at, text.find("\n\n", at) - at);
-  line = line.substr(line.find(':') + 1);
-  std::regex item(R"((\d+)(?:-(\d+))?)");
-  for (std::sregex_iterator i(line.begin(), line.end(), item), end; i != end; ++i) {
-    int first = std::stoi((*i)[1]);
-    int last = (*i)[2].matched ? std::stoi((*i)[2]) : first;
-    for (int n = first; n <= last; n++) numbers.insert(n);
+  const char* p = list.c_str();
+  while (*p) {
+    if (!isdigit(*p)) {
+      p++;
+      continue;
+    }
+    char* end = nullptr;
+    long first = strtol(p, &end, 10), last = first;
+    if (*end == '-' && isdigit(end[1])) last = strtol(end + 1, &end, 10);
+    for (long n = first; n <= last; n++) numbers.insert(int(n));
+    p = end;
   }
   return numbers;
 }
 
+// The README's "Supported boards" line.
+std::set<int> ReadmeBoards() {
+  std::string text = ReadFileText(std::string(TAVIK_SOURCE_DIR) + "/README.md");
+  size_t at = text.find("Supported boards");
+  if (at == std::string::npos) return {};
+  size_t colon = text.find(':', at);
+  return ListedNumbers(text.substr(colon + 1, text.find("\n\n", at) - colon - 1));
+}
+
 // The numbers a board file's name starts with: "009_010_fetch_latches.cpp" gives 9 and 10.
 std::set<int> FileNumbers(const std::string& path) {
-  std::string name = path.substr(path.rfind('/') + 1);
   std::set<int> numbers;
-  std::regex number(R"(^(\d{3})_)");
-  std::smatch m;
-  while (std::regex_search(name, m, number)) {
-    numbers.insert(std::stoi(m[1]));
-    name = m.suffix();
+  size_t at = path.rfind('/') + 1;
+  while (at + 4 <= path.size() && isdigit(path[at]) && isdigit(path[at + 1]) &&
+         isdigit(path[at + 2]) && path[at + 3] == '_') {
+    numbers.insert(std::stoi(path.substr(at, 3)));
+    at += 4;
   }
   return numbers;
 }

@@ -2,7 +2,8 @@
 // register writes with frames between must never leave a bank showing memory
 // outside the images and the board's memory, nor a character ROM page
 // writable; a save, a load and the same writes and frames again must equal the
-// straight run; and powering on again must start the board as the first time.
+// straight run; powering on again must start the board as the first time; and
+// a state whose register block holds random bytes is refused or plays safely.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -30,6 +31,7 @@ constexpr int kWritesPerSize = 100000 / 6;
 constexpr size_t kWritesPerFrame = 200;
 constexpr int kReplayFrames = 60;
 constexpr size_t kReplayWritesPerFrame = 5;
+constexpr int kDamagedBlocks = 20;
 
 // Register writes aimed at where boards decode: anywhere in $4020-$FFFF, the
 // start of each 4 KiB range with its low address lines, and the exact-address
@@ -100,6 +102,37 @@ void RunWithWrites(const std::vector<RandomWrite>& writes, size_t per_frame) {
   }
 }
 
+// A few bytes of the register block changed at random; one time in four a
+// whole 32-bit field.
+std::vector<uint8_t> DamagedBlock(std::vector<uint8_t> state, std::mt19937& rng) {
+  size_t block = state.size() - kStateFileBytes;
+  if (rng() % 4 == 0) {
+    size_t field = kStateFileBytes + (rng() % ((block + 3) / 4)) * 4;
+    for (size_t i = field; i < field + 4 && i < state.size(); i++) state[i] = uint8_t(rng());
+  } else {
+    for (int n = 1 + rng() % 3; n > 0; n--) state[kStateFileBytes + rng() % block] = uint8_t(rng());
+  }
+  return state;
+}
+
+// A loaded block the board's own rule accepts must leave every bank inside,
+// also after more writes and frames.
+void CheckDamagedBlocks(const std::vector<uint8_t>& saved, std::mt19937& rng,
+                        const std::string& what) {
+  for (int n = 0; n < kDamagedBlocks; n++) {
+    std::vector<uint8_t> state = DamagedBlock(saved, rng);
+    if (LoadStateBytes(state.data(), state.size()) != kStateOk) continue;
+    ASSERT_EQ(BankFault(), "") << what << ": right after loading random registers";
+    for (const RandomWrite& w : RandomWrites(rng, 500)) {
+      WriteCpu(w.address, w.value);
+      ASSERT_EQ(BankFault(), "") << what << ": random registers, then $" << std::hex << w.address
+                                 << " = $" << int(w.value);
+    }
+    RunFrame();
+    ASSERT_EQ(BankFault(), "") << what << ": random registers, then a frame";
+  }
+}
+
 class BoardSweep : public testing::TestWithParam<int> {};
 
 TEST_P(BoardSweep, RandomWritesStayInsideAndStatesReplayExactly) {
@@ -133,6 +166,8 @@ TEST_P(BoardSweep, RandomWritesStayInsideAndStatesReplayExactly) {
     ASSERT_EQ(LoadStateBytes(saved.data(), saved.size()), kStateOk) << what;
     RunWithWrites(more, kReplayWritesPerFrame);
     EXPECT_TRUE(StateBytes() == straight) << what << ": the loaded state ran otherwise";
+
+    if (entry.board->size) CheckDamagedBlocks(saved, rng, what);
 
     ASSERT_EQ(PowerOn(), 0) << what;
     EXPECT_TRUE(BoardPart(StateBytes()) == power_on) << what << ": a second power-on differs";

@@ -155,6 +155,12 @@ void WriteMapper1(uint16_t address, uint8_t value) {
   }
 }
 
+bool Mapper1RegistersValid(const void* block) {
+  const Mapper1State& saved = *static_cast<const Mapper1State*>(block);
+  return saved.shift_count >= 0 && saved.shift_count < 5 && saved.outer_block >= 0 &&
+         saved.outer_block < 4 && (saved.second_write == 0 || saved.second_write == 1);
+}
+
 // Character memory and mirroring stay as the header set them until the
 // program writes the registers.
 void InitMapper1() {
@@ -175,4 +181,4 @@ void InitMapper1() {
 
 }  // namespace
 
-extern const Board Board001 = {InitMapper1, &state, sizeof state, __FILE__};
+extern const Board Board001 = {InitMapper1, &state, sizeof state, __FILE__, Mapper1RegistersValid};

@@ -75,7 +75,12 @@ void InitMapper47() {
   StartBlockBoard();
 }
 
+bool BlockRegistersValid(const void* block) {
+  const BlockRegisters& saved = *static_cast<const BlockRegisters*>(block);
+  return BankRegistersValid(saved.inner) && saved.outer >= 0 && saved.outer <= 6;
+}
+
 }  // namespace
 
-extern const Board Board044 = {InitMapper44, &regs, sizeof regs, __FILE__};
-extern const Board Board047 = {InitMapper47, &regs, sizeof regs, __FILE__};
+extern const Board Board044 = {InitMapper44, &regs, sizeof regs, __FILE__, BlockRegistersValid};
+extern const Board Board047 = {InitMapper47, &regs, sizeof regs, __FILE__, BlockRegistersValid};

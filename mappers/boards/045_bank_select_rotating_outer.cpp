@@ -72,6 +72,11 @@ void InitMapper45() {
   FirstChr8();
 }
 
+bool Mapper45RegistersValid(const void* block) {
+  const Mapper45Registers& saved = *static_cast<const Mapper45Registers*>(block);
+  return BankRegistersValid(saved.inner) && saved.outer_index >= 0 && saved.outer_index < 4;
+}
+
 }  // namespace
 
-extern const Board Board045 = {InitMapper45, &regs, sizeof regs, __FILE__};
+extern const Board Board045 = {InitMapper45, &regs, sizeof regs, __FILE__, Mapper45RegistersValid};

@@ -18,6 +18,13 @@ void LayRegisterPages(const BankSelectRegisters& regs, int reg, ChrLayer lay) {
 
 }  // namespace
 
+bool BankRegistersValid(const BankSelectRegisters& regs) {
+  auto is_byte = [](int32_t r) { return r >= 0 && r <= 0xFF; };
+  for (int32_t r : regs.r)
+    if (!is_byte(r)) return false;
+  return is_byte(regs.r6) && is_byte(regs.r7);
+}
+
 void LayBankSelectPrg(const BankSelectRegisters& regs, int second_last, int last, PrgLayer lay) {
   bool swapped = regs.bank_select & 0x40;
   lay(swapped ? 2 : 0, regs.r6);

@@ -26,6 +26,9 @@ struct BankSelectRegisters {
 };
 static_assert(sizeof(BankSelectRegisters) == 44, "board 4's block is saved byte for byte");
 
+// True when every bank register holds a byte, as $8001 writes leave them.
+bool BankRegistersValid(const BankSelectRegisters& regs);
+
 // Where a selected piece lands; a board's outer-bank rule wraps SetPrg8/SetChr1.
 using PrgLayer = void (*)(int window, int piece);
 using ChrLayer = void (*)(int page, int piece);
