@@ -31,9 +31,15 @@ const uint8_t* DmaSource(uint8_t page) {
   }
 }
 
+// The copy starts at OAMADDR and wraps round sprite memory, leaving OAMADDR
+// where it was.
 void SpriteDma(uint8_t page) {
   Console.cpu_budget -= kSpriteDmaTicks;
-  if (const uint8_t* source = DmaSource(page)) memcpy(Console.OAM, source, kOamSize);
+  const uint8_t* source = DmaSource(page);
+  if (!source) return;
+  int first = kOamSize - Console.OAMADDR;
+  memcpy(Console.OAM + Console.OAMADDR, source, first);
+  memcpy(Console.OAM, source + first, Console.OAMADDR);
 }
 
 void WriteIo(uint16_t address, uint8_t value) {

@@ -76,7 +76,7 @@ struct ConsoleState {
   uint8_t fine_x;
   uint8_t chr_writable;  // bit n: pattern page n accepts $2007 writes
   uint8_t write_toggle;
-  uint8_t ppu_unused_flag;  // cleared at power-on, never set
+  uint8_t ppu_latch;  // the PPU's data bus: the last value written to or read from a register
   uint8_t frame_irq_enabled;
   uint8_t chr_dirty;
   uint8_t PatternCache[kPatternCacheSize];
@@ -144,7 +144,7 @@ TAVIK_AT(read_buffer, 0x2F6D0);
 TAVIK_AT(fine_x, 0x2F6D1);
 TAVIK_AT(chr_writable, 0x2F6D2);
 TAVIK_AT(write_toggle, 0x2F6D3);
-TAVIK_AT(ppu_unused_flag, 0x2F6D4);
+TAVIK_AT(ppu_latch, 0x2F6D4);
 TAVIK_AT(frame_irq_enabled, 0x2F6D5);
 TAVIK_AT(chr_dirty, 0x2F6D6);
 TAVIK_AT(PatternCache, 0x2F6D7);

@@ -19,10 +19,9 @@ constexpr int kNmiDelayDots = 12;  // the NMI comes 4 CPU cycles after the flag
 bool FrameDrawn() { return Console.frame_skip_counter == 0; }
 
 void StartFrame() {
-  Console.PPUSTATUS &= ~0x40;
   if (Console.PPUMASK & 0x08) Console.vram_addr = Console.temp_addr & 0x7FFF;
+  if (Console.chr_dirty) UpdatePatternCache();
   FindSprite0Line();
-  if (Chr8Count() == 0 && FrameDrawn()) UpdatePatternCache();
 }
 
 // Returns -1 when the frame ends here.
@@ -40,9 +39,7 @@ int StartVblank() {
 }
 
 void CheckSprite0() {
-  if (Console.scanline == Console.sprite0_line && ScanlineTypes[Console.scanline] == kLineVisible &&
-      (Console.PPUMASK & 0x18) == 0x18)
-    Console.PPUSTATUS |= 0x40;
+  if (FindSprite0Hit() >= 0) Console.PPUSTATUS |= 0x40;
 }
 
 void CheckFrameInterrupt() {
@@ -82,7 +79,8 @@ void RunLine(int32_t ticks) {
 int StepScanline() {
   if (FrameDrawn() && ScanlineTypes[Console.scanline] == kLineVisible) DrawScanline();
   Console.scanline = Console.scanline == Console.last_line ? 0 : Console.scanline + 1;
-  if (Console.scanline == Console.last_line) Console.PPUSTATUS &= ~0x80;
+  // The pre-render line clears vertical blank, sprite-0 hit and overflow.
+  if (Console.scanline == Console.last_line) Console.PPUSTATUS &= ~0xE0;
   switch (Console.scanline) {
     case 0: StartFrame(); break;
     case 240:

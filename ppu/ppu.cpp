@@ -3,6 +3,7 @@
 #include "ppu/ppu.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/console.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int kPageSize = 0x400;
 constexpr int kCacheBankSize = 4096;
 constexpr int kRightTable = 0x4000;  // cache offset of the pattern table at PPU $1000
+constexpr uint16_t kPalette = 0x3F00;
 
 uint8_t& PpuByte(uint16_t a) { return PPUBANK[a >> 10][a & (kPageSize - 1)]; }
 
@@ -26,33 +28,66 @@ void AdvanceVramAddr() {
   Console.vram_addr = (Console.vram_addr + (Console.PPUCTRL & 0x04 ? 32 : 1)) & 0x3FFF;
 }
 
+// The palette's 32 bytes repeat through $3FFF, and the first entry of each
+// sprite palette is the same byte as the one of the background palette below.
+int PaletteIndex(uint16_t a) {
+  int i = a & 0x1F;
+  return (i & 0x13) == 0x10 ? i & 0x0F : i;
+}
+
+uint8_t& PaletteByte(int index) { return Console.PPURAM[kPalette + index]; }
+
+// Each emphasis bit dims the two other primaries to about 82 %, both of two
+// to about 67 % (in 256ths). The PAL console swaps the red and green bits.
+constexpr int kDimmed[3] = {256, 209, 171};
+
+uint16_t Emphasize(uint16_t colour, uint8_t mask) {
+  int red = mask >> 5 & 1, green = mask >> 6 & 1, blue = mask >> 7 & 1;
+  if (Console.pal) std::swap(red, green);
+  auto dim = [](int channel, int bits) { return (channel * kDimmed[bits] + 128) >> 8; };
+  return uint16_t(dim(colour >> 11, green + blue) << 11 | dim(colour >> 5 & 0x3F, red + blue) << 5 |
+                  dim(colour & 0x1F, red + green));
+}
+
+// The colour a palette byte shows under PPUMASK's greyscale and emphasis bits.
+uint16_t ShownColour(uint8_t value) {
+  if (Console.PPUMASK & 0x01) value &= 0x30;
+  uint16_t colour = MasterPalette[value & 0x3F];
+  return Console.PPUMASK & 0xE0 ? Emphasize(colour, Console.PPUMASK) : colour;
+}
+
+// Entries whose pattern value is 0 all show the backdrop, $3F00.
+void RefreshPaletteColour(int entry) {
+  Console.PaletteColours[entry] = ShownColour(PaletteByte(entry & 3 ? entry : 0));
+}
+
+void RefreshPaletteColours() {
+  for (int entry = 0; entry < 32; entry++) RefreshPaletteColour(entry);
+}
+
+// Palette reads are not buffered: the buffer takes the nametable byte under
+// the palette. The palette holds six bits; the top two are the bus's.
 uint8_t ReadPpuData() {
   uint16_t a = Console.vram_addr & 0x3FFF;
   uint8_t value;
-  if (Console.vram_addr < 0x3F00) {
+  if (a < kPalette) {
     value = Console.read_buffer;
     Console.read_buffer = PpuByte(a);
   } else {
-    value = PpuByte(a);
+    value = PaletteByte(PaletteIndex(a)) | (Console.ppu_latch & 0xC0);
+    Console.read_buffer = PpuByte(a & 0x2FFF);
   }
   AdvanceVramAddr();
   return value;
 }
 
-// Colour numbers above 63 repeat the 64-colour table.
-uint16_t ColourOf(uint8_t value) { return MasterPalette[value & 0x3F]; }
-
 void WritePalette(uint16_t a, uint8_t value) {
-  if ((a & 0xF) == 0) {
-    // The universal backdrop is shared by all eight palettes.
-    for (int entry = 0; entry < 32; entry += 4) {
-      Console.PPURAM[0x3F00 + entry] = value;
-      Console.PaletteColours[entry] = ColourOf(value);
-    }
-  } else if (a & 3) {
-    Console.PPURAM[a] = value;
-    Console.PaletteColours[a & 0x1F] = ColourOf(value);
-  }
+  int index = PaletteIndex(a);
+  PaletteByte(index) = value & 0x3F;
+  if (index == 0)
+    RefreshPaletteColours();
+  else if (index & 3)
+    RefreshPaletteColour(index);
 }
 
 void WritePpuData(uint8_t value) {
@@ -62,11 +97,12 @@ void WritePpuData(uint8_t value) {
     if (!(Console.chr_writable & (1 << (a >> 10)))) return;
     Console.chr_dirty |= 1 << (a >> 10);
     PpuByte(a) = value;
-  } else if (a < 0x3F00) {
+  } else if (a < kPalette) {
     if (InChrRom(PPUBANK[8 + ((a >> 10) & 3)])) return;
-    // $3xxx pages are not redirected by mirroring, so keep them a copy of $2xxx.
+    // $3xxx pages are not redirected by mirroring, so keep them a copy of
+    // $2xxx, all but the bytes under the palette, which the palette's own use.
     PpuByte(a) = value;
-    PpuByte(a ^ 0x1000) = value;
+    if ((a ^ 0x1000) < kPalette) PpuByte(a ^ 0x1000) = value;
   } else {
     WritePalette(a, value);
   }
@@ -120,28 +156,48 @@ void DecodePage(const uint8_t* page, uint8_t* bank) {
   }
 }
 
+// Bits 0-4 of the status are the bus's.
+uint8_t ReadPpuStatus() {
+  uint8_t status = (Console.PPUSTATUS & 0xE0) | (Console.ppu_latch & 0x1F);
+  Console.PPUSTATUS &= ~0x80;
+  Console.write_toggle = 0;
+  return status;
+}
+
+// Attribute bytes have no bits 2-4.
+uint8_t ReadOam() {
+  uint8_t value = Console.OAM[Console.OAMADDR];
+  return (Console.OAMADDR & 3) == 2 ? value & 0xE3 : value;
+}
+
+void WritePpuMask(uint8_t value) {
+  bool recolour = (value ^ Console.PPUMASK) & 0xE1;  // greyscale and emphasis
+  Console.PPUMASK = value;
+  if (recolour) RefreshPaletteColours();
+}
+
 }  // namespace
 
+// The eight registers repeat every 8 bytes. A read of a write-only register
+// returns the bus, which every access refreshes.
 uint8_t ReadPpuRegister(uint16_t address) {
-  switch (address) {
-    case 0x2002: {
-      uint8_t status = Console.PPUSTATUS;
-      Console.PPUSTATUS &= ~0x80;
-      Console.write_toggle = 0;
-      return status;
-    }
-    case 0x2004: return Console.OAM[Console.OAMADDR];
-    case 0x2007: return ReadPpuData();
-    default: return Console.read_buffer;
+  uint8_t value;
+  switch (address & 0x2007) {
+    case 0x2002: value = ReadPpuStatus(); break;
+    case 0x2004: value = ReadOam(); break;
+    case 0x2007: value = ReadPpuData(); break;
+    default: value = Console.ppu_latch; break;
   }
+  return Console.ppu_latch = value;
 }
 
 void WritePpuRegister(uint16_t address, uint8_t value) {
-  switch (address) {
+  Console.ppu_latch = value;
+  switch (address & 0x2007) {
     case 0x2000: WritePpuCtrl(value); break;
-    case 0x2001: Console.PPUMASK = value; break;
+    case 0x2001: WritePpuMask(value); break;
     case 0x2003: Console.OAMADDR = value; break;
-    case 0x2004: Console.OAM[Console.OAMADDR] = value; break;
+    case 0x2004: Console.OAM[Console.OAMADDR++] = value; break;
     case 0x2005: WritePpuScroll(value); break;
     case 0x2006: WritePpuAddr(value); break;
     case 0x2007: WritePpuData(value); break;
@@ -167,11 +223,15 @@ void ResetPpu() {
   memset(Console.PPURAM, 0, sizeof Console.PPURAM);
   memset(Console.OAM, 0, sizeof Console.OAM);
   Console.read_buffer = 0;
+  Console.ppu_latch = 0;
   Console.chr_writable = Chr8Count() == 0 ? 0xFF : 0;
   Console.OAMADDR = 0;
   Console.PPUSTATUS = 0;
   Console.PPUMASK = 0;
   Console.PPUCTRL = 0;
+  // The console powers on with an arbitrary palette: black until the game sets one.
+  memset(Console.PPURAM + kPalette, 0x0F, 32);
+  RefreshPaletteColours();
   Console.write_toggle = 0;
   Console.temp_addr = 0;
   Console.vram_addr = 0;

@@ -3,10 +3,12 @@
 // sprites go through a byte buffer composed over the line.
 #include "ppu/render.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/console.h"
 #include "mappers/mapper.h"
+#include "ppu/ppu.h"
 #include "ppu/vector_units.h"
 
 namespace {
@@ -76,8 +78,9 @@ uint8_t* GatherColumns(TileRow row, int first, int last, uint8_t* dest) {
   return dest;
 }
 
-// Fine Y steps before the line is drawn; its carry moves coarse Y, and coarse
-// Y 29 moves on to the vertically adjacent nametable.
+// After the line, fine Y steps; its carry moves coarse Y, and coarse Y 29
+// moves on to the vertically adjacent nametable. The horizontal position is
+// reloaded for the next line.
 void StepVertically() {
   uint16_t v = (Console.vram_addr + 0x1000) & 0x7FFF;
   if ((v & 0x7000) == 0) {
@@ -92,7 +95,6 @@ void StepVertically() {
 }
 
 void GatherBackground() {
-  StepVertically();
   uint16_t v = Console.vram_addr;
   int cx = v & 31;
   int cy = (v >> 5) & 31;
@@ -103,6 +105,15 @@ void GatherBackground() {
   // Past column 31 the line continues on the horizontally adjacent page.
   Console.vram_addr = v ^= 0x0400;
   GatherColumns(RowOnPage((v >> 10) & 3, cy, fy), 0, cx, dest);
+  StepVertically();
+}
+
+// The background's pattern value at pixel x of the line about to be drawn.
+int BackgroundPixel(int x) {
+  uint16_t v = Console.vram_addr;
+  int column = (v & 31) * 8 + Console.fine_x + x;  // 256 and up: the adjacent page
+  TileRow row = RowOnPage(((v >> 10) & 3) ^ (column >> 8), (v >> 5) & 31, (v >> 12) & 7);
+  return row.patterns[row.names[(column >> 3) & 31] * kTileBytes + (column & 7)];
 }
 
 // Colours the line from the palette indices and keeps their pattern values.
@@ -163,14 +174,27 @@ const uint8_t* SpriteRow(uint8_t tile, int row) {
   return PPU_SP + tile * kTileBytes + row * 8;
 }
 
-// The sprites in range of each visible line, in drawing order (63 down to 0),
-// built from a copy of sprite memory and the sprite height and rebuilt
-// whenever either differs from the copy.
+// The pattern values of a sprite's row on the line, leftmost first in memory
+// order.
+uint64_t SpritePixels(const uint8_t* sprite, int line) {
+  int row = line - (sprite[0] + 1);
+  if (sprite[2] & 0x80) row = Console.sprite_height - 1 - row;
+  uint64_t pixels;
+  memcpy(&pixels, SpriteRow(sprite[1], row), 8);
+  return sprite[2] & 0x40 ? __builtin_bswap64(pixels) : pixels;
+}
+
+// The first eight sprites in range of each line, in OAM order, and whether a
+// ninth is, built from a copy of sprite memory and the sprite height and
+// rebuilt whenever either differs from the copy. Line 240 is below the
+// picture but its overflow is found while line 239 is drawn.
+constexpr int kSpritesPerLine = 8;
 struct LineSprites {
   uint8_t oam[256];
   uint16_t height;  // 0 until first built
-  uint8_t count[240];
-  uint8_t sprites[240][64];
+  uint8_t count[kFrameHeight + 1];
+  bool overflow[kFrameHeight + 1];
+  uint8_t sprites[kFrameHeight + 1][kSpritesPerLine];
 } line_sprites;
 
 const LineSprites& SpritesByLine() {
@@ -179,10 +203,15 @@ const LineSprites& SpritesByLine() {
   memcpy(l.oam, Console.OAM, sizeof l.oam);
   l.height = Console.sprite_height;
   memset(l.count, 0, sizeof l.count);
-  for (int s = 63; s >= 0; s--) {
+  memset(l.overflow, 0, sizeof l.overflow);
+  for (int s = 0; s < 64; s++) {
     int top = l.oam[s * 4] + 1;
-    for (int line = top; line < top + l.height && line < 240; line++)
-      l.sprites[line][l.count[line]++] = s;
+    for (int line = top; line < top + l.height && line <= kFrameHeight; line++) {
+      if (l.count[line] < kSpritesPerLine)
+        l.sprites[line][l.count[line]++] = s;
+      else
+        l.overflow[line] = true;
+    }
   }
   return l;
 }
@@ -191,16 +220,11 @@ const LineSprites& SpritesByLine() {
 // lowest-numbered last so that it ends up in front. Returns the 8-pixel
 // chunks of SpriteLine written, as bit (x / 8) for chunk x to x + 7.
 uint64_t CollectSprites(int line, const uint8_t* sprites, int count) {
-  int height = Console.sprite_height;
   uint64_t chunks = 0;
-  for (int i = 0; i < count; i++) {
+  for (int i = count - 1; i >= 0; i--) {
     const uint8_t* sprite = Console.OAM + sprites[i] * 4;
     uint8_t attributes = sprite[2];
-    int row = line - (sprite[0] + 1);
-    if (attributes & 0x80) row = height - 1 - row;
-    uint64_t pixels;
-    memcpy(&pixels, SpriteRow(sprite[1], row), 8);
-    if (attributes & 0x40) pixels = __builtin_bswap64(pixels);
+    uint64_t pixels = SpritePixels(sprite, line);
     // Pattern values are 0-3, so bit 0 of each byte of opaque is set where one is not 0.
     uint64_t opaque = ((pixels | pixels >> 1) & kEveryByte) * 0xFF;
     uint8_t tag = ((attributes & 3) << 2) | (attributes & 0x20 ? kBehind : 0);
@@ -241,44 +265,76 @@ void ComposeSprites(uint16_t* out, uint64_t chunks) {
     memset(SpriteLine + __builtin_ctzll(rest) * 8, 0, 8);
 }
 
-void DrawSprites(uint16_t* out) {
+// Sprites left of pixel 8 are hidden by their clip, the background behind
+// them stays.
+void DrawSprites(uint16_t* out, const LineSprites& l) {
   int line = Console.scanline;
-  const LineSprites& l = SpritesByLine();
-  int count = l.count[line];
-  Console.PPUSTATUS &= ~0x20;
-  if (count) {
-    ComposeSprites(out, CollectSprites(line, l.sprites[line], count));
-  }
-  if (!(Console.PPUMASK & 0x04)) memset(out, 0, 8 * sizeof *out);
-  if (count >= 8) Console.PPUSTATUS |= 0x20;
+  if (!l.count[line]) return;
+  uint64_t chunks = CollectSprites(line, l.sprites[line], l.count[line]);
+  if (!(Console.PPUMASK & 0x04)) memset(SpriteLine, 0, 8);
+  ComposeSprites(out, chunks);
+}
+
+void FillBackdrop(uint16_t* out, int count) {
+  std::fill(out, out + count, Console.PaletteColours[0]);
 }
 
 }  // namespace
 
 void DrawScanline() {
   uint16_t* out = Console.FrameBuffer + Console.scanline * 256;
+  if (Console.chr_dirty) UpdatePatternCache();
   MapperSlots.RenderSlot(1);
   if (Console.PPUMASK & 0x08) {
     DrawBackground(out);
-    if (!(Console.PPUMASK & 0x02)) memset(out, 0, 8 * sizeof *out);
+    if (!(Console.PPUMASK & 0x02)) {
+      FillBackdrop(out, 8);
+      memset(Console.BgPixelLine, 0, 8);
+    }
   } else {
-    memset(out, 0, 256 * sizeof *out);
+    FillBackdrop(out, 256);
   }
   MapperSlots.RenderSlot(0);
-  if (Console.PPUMASK & 0x10) DrawSprites(out);
+  if (!(Console.PPUMASK & 0x18)) return;
+  const LineSprites& l = SpritesByLine();
+  if (Console.PPUMASK & 0x10) DrawSprites(out, l);
+  if (l.overflow[Console.scanline + 1]) Console.PPUSTATUS |= 0x20;
 }
 
 void FindSprite0Line() {
   const uint8_t* sprite = Console.OAM;
-  int height = Console.sprite_height;
-  Console.sprite0_line = 241;
-  if (sprite[0] + 1 > 240 || sprite[0] == 0) return;
-  for (int i = 0; i < height; i++) {
-    uint64_t pixels;
-    memcpy(&pixels, SpriteRow(sprite[1], sprite[2] & 0x80 ? height - 1 - i : i), 8);
-    if (pixels) {
-      Console.sprite0_line = sprite[0] + 1 + i;
+  int top = sprite[0] + 1;
+  Console.sprite0_line = kNoSprite0Line;
+  for (int line = top; line < top + Console.sprite_height && line < kFrameHeight; line++) {
+    if (SpritePixels(sprite, line)) {
+      Console.sprite0_line = line;
       return;
     }
   }
+}
+
+int FindSprite0Hit() {
+  int line = Console.scanline;
+  if (line != Console.sprite0_line) return -1;
+  const uint8_t* sprite = Console.OAM;
+  int row = line - (sprite[0] + 1);
+  if (row < 0 || row >= Console.sprite_height || line >= kFrameHeight) {
+    Console.sprite0_line = kNoSprite0Line;  // moved since the frame began
+    return -1;
+  }
+  Console.sprite0_line = row + 1 < Console.sprite_height ? line + 1 : kNoSprite0Line;
+  if ((Console.PPUMASK & 0x18) != 0x18) return -1;
+  uint8_t pixels[8];
+  uint64_t row_pixels = SpritePixels(sprite, line);
+  memcpy(pixels, &row_pixels, 8);
+  // Not under either left clip, and never at the last pixel.
+  int left = (Console.PPUMASK & 0x06) == 0x06 ? 0 : 8;
+  for (int k = 0; k < 8; k++) {
+    int x = sprite[3] + k;
+    if (x >= 255) break;
+    if (x < left || !pixels[k] || !BackgroundPixel(x)) continue;
+    Console.sprite0_line = kNoSprite0Line;
+    return x;
+  }
+  return -1;
 }

@@ -23,13 +23,13 @@ class Bus : public ::testing::Test {
 
 TEST_F(Bus, ReadDecode) {
   Console.RAM[0] = 0x5A;
-  Console.read_buffer = 0x77;
+  Console.ppu_latch = 0x77;
   struct {
     uint16_t address;
     uint8_t expected;
   } cases[] = {
       {0x0800, 0x5A}, {0x1000, 0x5A}, {0x1800, 0x5A},  // work RAM seen four times
-      {0x2008, 0x77}, {0x3FFA, 0x77},                  // only $2002/4/7 are registers
+      {0x2008, 0x77}, {0x3FF9, 0x77},                  // write-only registers read the bus
       {0x4000, 0x40}, {0x4013, 0x40}, {0x5000, 0x50},  // open bus from the default slot
       {0x4014, 0x14}, {0x4017, 0x40},                  // pad 2 has no buttons
       {0x8000, 0},    {0xA000, 1},    {0xC000, 2},    {0xE000, 3},
@@ -89,6 +89,12 @@ TEST_F(Bus, SpriteDma) {
     else
       EXPECT_EQ(Console.OAM[0], 0xEE) << int(c.page);
   }
+  // From OAMADDR on, round the end of sprite memory; OAMADDR stays.
+  Console.OAMADDR = 0x40;
+  WriteCpu(0x4014, 0x02);
+  EXPECT_EQ(memcmp(Console.OAM + 0x40, Console.RAM + 0x200, 0xC0), 0);
+  EXPECT_EQ(memcmp(Console.OAM, Console.RAM + 0x2C0, 0x40), 0);
+  EXPECT_EQ(Console.OAMADDR, 0x40);
 }
 
 TEST_F(Bus, FrameCounterWriteRestartsTiming) {

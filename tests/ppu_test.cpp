@@ -1,5 +1,6 @@
-// PPU registers and memory: register decode, buffered reads, address
-// increments, palette rules, nametable mirroring and the pattern cache.
+// PPU registers and memory: register decode and its mirrors, the bus,
+// buffered reads, address increments, the palette with its mirrors,
+// greyscale and emphasis, nametable mirroring and the pattern cache.
 #include "ppu/ppu.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,44 @@ uint8_t Peek(uint16_t a) {
   return ReadPpuRegister(0x2007);
 }
 
-TEST(PpuRegisters, UndecodedAddressesReturnTheReadBuffer) {
+// Every 8 bytes through $3FFF, the same eight registers.
+TEST(PpuRegisters, RepeatEveryEightBytes) {
   Load(1);
-  Console.read_buffer = 0x5A;
+  for (uint16_t a : {0x2008, 0x2FF8, 0x3FF8}) {
+    WritePpuRegister(a, 0x81);
+    EXPECT_EQ(Console.PPUCTRL, 0x81) << std::hex << a;
+    WritePpuRegister(a + 1, 0x1E);
+    EXPECT_EQ(Console.PPUMASK, 0x1E) << std::hex << a;
+    WritePpuRegister(a + 3, 0x40);
+    WritePpuRegister(a + 4, 0x99);
+    EXPECT_EQ(Console.OAM[0x40], 0x99) << std::hex << a;
+    WritePpuRegister(a + 6, 0x21);
+    WritePpuRegister(a + 6, 0x05);
+    WritePpuRegister(a + 7, 0x66);
+    EXPECT_EQ(Console.PPURAM[0x2105], 0x66) << std::hex << a;
+    Console.PPUSTATUS = 0x80;
+    EXPECT_EQ(ReadPpuRegister(a + 2) & 0x80, 0x80) << std::hex << a;
+    EXPECT_EQ(Console.PPUSTATUS, 0) << std::hex << a;
+  }
+}
+
+// A write-only register reads as the bus: the last value written to or read
+// from any register, which a status read refreshes too.
+TEST(PpuRegisters, OpenBus) {
+  Load(1);
+  WritePpuRegister(0x2003, 0x5A);
   Console.PPUSTATUS = 0xE0;
-  Console.OAM[0] = 0x11;
   Console.write_toggle = 1;
-  for (uint16_t a : {0x2000, 0x2001, 0x2003, 0x2005, 0x2006, 0x200A, 0x200C, 0x3FF7, 0x3FFF}) {
+  for (uint16_t a : {0x2000, 0x2001, 0x2003, 0x2005, 0x2006, 0x200D, 0x3FF8, 0x3FFE}) {
     EXPECT_EQ(ReadPpuRegister(a), 0x5A) << std::hex << a;
     EXPECT_EQ(Console.PPUSTATUS, 0xE0) << std::hex << a;
     EXPECT_EQ(Console.write_toggle, 1) << std::hex << a;
   }
+  EXPECT_EQ(ReadPpuRegister(0x2002), 0xE0 | 0x1A) << "bits 0-4 of the status";
+  EXPECT_EQ(ReadPpuRegister(0x2000), 0xFA) << "the status read is on the bus now";
+  WritePpuRegister(0x2002, 0x3C);  // changes nothing but the bus
+  EXPECT_EQ(Console.PPUSTATUS, 0x60);
+  EXPECT_EQ(ReadPpuRegister(0x2005), 0x3C);
 }
 
 TEST(PpuRegisters, StatusRead) {
@@ -56,14 +84,6 @@ TEST(PpuRegisters, StatusRead) {
   EXPECT_EQ(ReadPpuRegister(0x2002), 0xE0);
   EXPECT_EQ(Console.write_toggle, 0);
   EXPECT_EQ(ReadPpuRegister(0x2002), 0x60) << "only the vertical blank bit is cleared";
-}
-
-TEST(PpuRegisters, IgnoredWrites) {
-  Load(1);
-  std::vector<uint8_t> before(sizeof Console);
-  memcpy(before.data(), &Console, sizeof Console);
-  for (uint16_t a : {0x2002, 0x2008, 0x200D, 0x2FFF, 0x3456, 0x3FFF}) WritePpuRegister(a, 0xFF);
-  EXPECT_EQ(memcmp(before.data(), &Console, sizeof Console), 0);
 }
 
 TEST(PpuRegisters, Control) {
@@ -118,14 +138,22 @@ TEST(PpuRegisters, ScrollAndAddressLatches) {
 
 TEST(PpuRegisters, SpriteMemoryPort) {
   Load(1);
-  WritePpuRegister(0x2003, 0x41);
-  WritePpuRegister(0x2004, 0x99);
-  WritePpuRegister(0x2004, 0x98);
-  EXPECT_EQ(Console.OAMADDR, 0x41) << "the address does not advance";
-  EXPECT_EQ(Console.OAM[0x41], 0x98);
-  EXPECT_EQ(Console.OAM[0x42], 0);
-  EXPECT_EQ(ReadPpuRegister(0x2004), 0x98);
-  EXPECT_EQ(Console.OAMADDR, 0x41);
+  WritePpuRegister(0x2003, 0xFE);
+  for (uint8_t value : {0x91, 0xFF, 0xFF, 0x93}) WritePpuRegister(0x2004, value);
+  EXPECT_EQ(Console.OAMADDR, 0x02) << "each write advances, round the end";
+  EXPECT_EQ(Console.OAM[0xFE], 0x91);
+  EXPECT_EQ(Console.OAM[0x01], 0x93);
+  // Reads do not advance; attribute bytes have no bits 2-4.
+  const struct {
+    uint8_t address, read;
+  } cases[] = {{0x00, 0xFF}, {0x01, 0x93}, {0xFE, 0x81}, {0x02, 0xE3}, {0x03, 0xFF}};
+  memset(Console.OAM + 2, 0xFF, 2);
+  Console.OAM[0] = 0xFF;
+  for (const auto& c : cases) {
+    WritePpuRegister(0x2003, c.address);
+    EXPECT_EQ(ReadPpuRegister(0x2004), c.read) << std::hex << int(c.address);
+    EXPECT_EQ(Console.OAMADDR, c.address);
+  }
 }
 
 TEST(PpuData, BufferedReadsBelowThePalette) {
@@ -144,21 +172,26 @@ TEST(PpuData, BufferedReadsBelowThePalette) {
   EXPECT_EQ(ReadPpuRegister(0x2007), 5);
 }
 
+// Palette reads are at once; the buffer takes the nametable byte under them.
 TEST(PpuData, PaletteReadsAreImmediate) {
-  Load(1);
+  Load(1, 1);  // vertical: $2C00 is the page of $2400
+  Poke(0x2701, 0x44);
   Poke(0x3F01, 0x2A);
   Console.read_buffer = 0x77;
   SetAddress(0x3F01);
   EXPECT_EQ(ReadPpuRegister(0x2007), 0x2A);
-  EXPECT_EQ(Console.read_buffer, 0x77);
-  // Only the whole 16-bit address counts: $7F01 left by rendering reads $3F01 at once.
+  EXPECT_EQ(Console.read_buffer, 0x44);
+  // Rendering leaves fine Y in bits 12-14; the address is the low 14 bits.
+  Console.read_buffer = 0x77;
   Console.vram_addr = 0x7F01;
   EXPECT_EQ(ReadPpuRegister(0x2007), 0x2A);
-  EXPECT_EQ(Console.read_buffer, 0x77);
-  // And $2000-$3EFF with high bits set is not buffered either.
-  Console.vram_addr = 0x6000;
-  EXPECT_EQ(ReadPpuRegister(0x2007), Console.PPURAM[0x2000]);
-  EXPECT_EQ(Console.read_buffer, 0x77);
+  EXPECT_EQ(Console.read_buffer, 0x44);
+  Console.vram_addr = 0x6701;
+  EXPECT_EQ(ReadPpuRegister(0x2007), 0x44) << "$2701 through the buffer";
+  // The palette's six bits, the top two from the bus.
+  SetAddress(0x3F01);
+  Console.ppu_latch = 0xC5;
+  EXPECT_EQ(ReadPpuRegister(0x2007), 0xEA);
 }
 
 TEST(PpuData, AddressIncrements) {
@@ -185,30 +218,75 @@ TEST(PpuData, AddressIncrements) {
   }
 }
 
-TEST(PpuData, PaletteWrites) {
-  Load(1);
-  Poke(0x3F01, 0x21);
-  Poke(0x3F10, 0x16);  // backdrop from the sprite half
-  for (int entry = 0; entry < 32; entry += 4) {
-    EXPECT_EQ(Console.PPURAM[0x3F00 + entry], 0x16) << entry;
-    EXPECT_EQ(Console.PaletteColours[entry], MasterPalette[0x16]) << entry;
+TEST(PpuData, PaletteMirrors) {
+  // Each write, then the palette byte every address reads and the colours.
+  struct Case {
+    uint16_t address;
+    uint8_t value;
+    std::vector<uint16_t> same;  // addresses that read the value back
+    std::vector<int> coloured;   // PaletteColours entries that show it
+  };
+  const std::vector<Case> cases = {
+      {0x3F10, 0x16, {0x3F00, 0x3F10, 0x3F30, 0x3FF0}, {0, 4, 8, 12, 16, 20, 24, 28}},
+      {0x3F00, 0x0C, {0x3F10, 0x3FE0}, {0, 4, 8, 12, 16, 20, 24, 28}},
+      {0x3F04, 0x30, {0x3F04, 0x3F14, 0x3FB4}, {}},  // stored, shown nowhere
+      {0x3F1C, 0x21, {0x3F0C, 0x3F1C}, {}},
+      {0x3F21, 0x27, {0x3F01, 0x3F21}, {1}},
+      {0x3F13, 0x71, {0x3F13}, {19}},  // six bits: $31
+      {0x3FFF, 0x05, {0x3F1F}, {31}},
+  };
+  for (const Case& c : cases) {
+    Load(1);
+    std::vector<uint16_t> colours(Console.PaletteColours, Console.PaletteColours + 32);
+    Poke(c.address, c.value);
+    for (uint16_t a : c.same) EXPECT_EQ(Peek(a) & 0x3F, c.value & 0x3F) << std::hex << a;
+    for (int entry : c.coloured) colours[entry] = MasterPalette[c.value & 0x3F];
+    EXPECT_EQ(std::vector<uint16_t>(Console.PaletteColours, Console.PaletteColours + 32), colours)
+        << std::hex << c.address;
   }
-  Poke(0x3F04, 0x30);
-  Poke(0x3F1C, 0x30);
-  EXPECT_EQ(Console.PPURAM[0x3F04], 0x16) << "$3F04 is ignored";
-  EXPECT_EQ(Console.PaletteColours[4], MasterPalette[0x16]);
-  EXPECT_EQ(Console.PaletteColours[28], MasterPalette[0x16]);
+  // Those four pairs share a byte; the other 24 bytes are apart.
+  Load(1);
+  for (int i = 0; i < 32; i++) Poke(0x3F00 + i, i);
+  for (int i = 0; i < 32; i++) EXPECT_EQ(Peek(0x3F00 + i) & 0x3F, i & 3 ? i : i | 0x10) << i;
+}
 
-  Poke(0x3F21, 0x0C);  // colour of entry 1, byte kept at $3F21
-  EXPECT_EQ(Console.PaletteColours[1], MasterPalette[0x0C]);
-  EXPECT_EQ(Console.PPURAM[0x3F21], 0x0C);
-  EXPECT_EQ(Peek(0x3F01), 0x21);
-
-  Poke(0x3F13, 0x71);  // numbers above 63 repeat the table
-  EXPECT_EQ(Console.PaletteColours[19], MasterPalette[0x31]);
-  EXPECT_EQ(Console.PPURAM[0x3F13], 0x71);
-  Poke(0x3F20, 0xC1);
-  EXPECT_EQ(Console.PaletteColours[0], MasterPalette[0x01]);
+// Power-on leaves the palette black, then PPUMASK's bit 0 keeps only the
+// colour's brightness and bits 5-7 dim the primaries they do not name.
+TEST(PpuData, GreyscaleAndEmphasis) {
+  struct Case {
+    const char* what;
+    bool pal;
+    uint8_t mask, value;
+    uint16_t colour;
+  };
+  const Case cases[] = {
+      {"plain", false, 0x1E, 0x16, MasterPalette[0x16]},
+      {"greyscale", false, 0x1F, 0x16, MasterPalette[0x10]},
+      {"greyscale of a dark colour", false, 0x01, 0x0C, MasterPalette[0x00]},
+      {"red", false, 0x20, 0x30, 0xFE79},            // 31, 51, 25
+      {"green", false, 0x40, 0x30, 0xCFF9},          // 25, 63, 25
+      {"blue", false, 0x80, 0x30, 0xCE7F},           // 25, 51, 31
+      {"red and green", false, 0x60, 0x30, 0xCE75},  // 25, 51, 21
+      {"all three", false, 0xE0, 0x30, 0xAD55},      // 21, 42, 21
+      {"greyscale and blue", false, 0x81, 0x21, 0xCE7F},
+      {"PAL: bit 5 is green", true, 0x20, 0x30, 0xCFF9},
+      {"PAL: bit 6 is red", true, 0x40, 0x30, 0xFE79},
+  };
+  for (const Case& c : cases) {
+    TestCartridge cart = MakeTaggedCartridge(0, 1, 1);
+    cart.pal = c.pal;
+    ASSERT_EQ(LoadTestCartridge(cart), 0);
+    EXPECT_EQ(Console.PaletteColours[5], 0) << "black at power-on";
+    Poke(0x3F05, c.value);
+    Poke(0x3F00, c.value);
+    WritePpuRegister(0x2001, c.mask);
+    EXPECT_EQ(Console.PaletteColours[5], c.colour) << c.what;
+    EXPECT_EQ(Console.PaletteColours[8], c.colour) << c.what << ": the backdrop";
+    Poke(0x3F15, c.value);
+    EXPECT_EQ(Console.PaletteColours[21], c.colour) << c.what << ": written under the mask";
+    WritePpuRegister(0x2001, 0x1E);
+    EXPECT_EQ(Console.PaletteColours[5], MasterPalette[c.value]) << c.what << ": undone";
+  }
 }
 
 TEST(PpuData, PatternWritesNeedWritableMemory) {
@@ -224,7 +302,7 @@ TEST(PpuData, PatternWritesNeedWritableMemory) {
   Poke(0x1C01, 0xFF);
   EXPECT_EQ(Console.PPURAM[0x1C01], 0xFF);
   EXPECT_EQ(Console.chr_dirty, 0x80);
-  EXPECT_EQ(Console.PatternCache[7 * 4096 + 8], 0) << "the cache waits for the next update";
+  EXPECT_EQ(Console.PatternCache[7 * 4096 + 8], 0) << "the cache waits for the next line";
   UpdatePatternCache();
   EXPECT_EQ(Console.PatternCache[7 * 4096 + 8], 1) << "tile 0 row 1 pixel 0";
 }
@@ -248,6 +326,16 @@ TEST(PpuData, NametableMirroring) {
       EXPECT_EQ(Peek(a), 0x60 + n);
     }
   }
+}
+
+TEST(PpuData, NametableBytesUnderThePaletteLeaveIt) {
+  Load(1);
+  Poke(0x3F05, 0x11);
+  Poke(0x2F05, 0x22);
+  Poke(0x3705, 0x33);
+  EXPECT_EQ(Peek(0x3F05), 0x11);
+  EXPECT_EQ(Console.read_buffer, 0x22) << "the buffer holds $2F05";
+  EXPECT_EQ(Peek(0x2705), 0x33);
 }
 
 TEST(PpuData, ThirdKilobytePagesStayApart) {

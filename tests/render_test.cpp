@@ -1,7 +1,8 @@
 // The line renderer on fixtures put straight into PPU memory: scrolling and
-// its nametable wraps, attribute colours, the left-column clips, the mapper
-// slots it calls, sprites with priority, flips and 8x16, the overflow flag,
-// the sprite-0 line and the conversion of a finished frame.
+// its nametable wraps, attribute colours, the backdrop, the left-column clips,
+// the mapper slots it calls, character RAM writes, sprites with priority,
+// flips and 8x16, eight a line and the overflow flag, the sprite-0 hit and the
+// conversion of a finished frame.
 #include "ppu/render.h"
 
 #include <gtest/gtest.h>
@@ -112,24 +113,24 @@ int GroupOf(int page, int cy, int m) {
 
 struct ScrollCase {
   const char* what;
-  uint16_t vram, temp;
+  uint16_t vram, temp;  // the line's position; the next line's horizontal one
   uint8_t fine_x, ctrl, mask;
-  int page, cy, fy;  // vertical position after the line's step (page bit 1)
+  uint16_t after;  // the next line's position
 };
 
 TEST(Background, ScrollsAndWraps) {
-  // vram holds the previous line's position; temp gives coarse X and page bit 0.
   const ScrollCase cases[] = {
-      {"no scroll", 0x20A0, 0x0000, 0, 0x00, 0x0A, 0, 5, 3},
-      {"fine 3 from column 0", 0x1000, 0x0400, 3, 0x10, 0x0A, 0, 0, 2},
-      {"column 31, fine 7", 0x4BA0, 0x001F, 7, 0x00, 0x0A, 2, 29, 5},
-      {"mid page, right table", 0x0D80, 0x0411, 5, 0x10, 0x0A, 2, 12, 1},
-      {"fine Y carries", 0x70A0, 0x0000, 2, 0x00, 0x0A, 0, 6, 0},
-      {"row 29 moves to the page below", 0x73A0, 0x0003, 1, 0x00, 0x0A, 2, 0, 0},
-      {"and back up", 0x7BA0, 0x0000, 0, 0x00, 0x0A, 0, 0, 0},
-      {"row 30 counts on", 0x7BC0, 0x0000, 0, 0x00, 0x0A, 2, 31, 0},
-      {"row 31 wraps in its page", 0x7BE0, 0x0400, 4, 0x00, 0x0A, 3, 0, 0},
-      {"left column clipped", 0x20A0, 0x0005, 6, 0x00, 0x08, 0, 5, 3},
+      {"no scroll", 0x30A0, 0x0000, 0, 0x00, 0x0A, 0x40A0},
+      {"fine 3 from column 0", 0x2400, 0x0400, 3, 0x10, 0x0A, 0x3400},
+      {"column 31, fine 7", 0x5BBF, 0x001F, 7, 0x00, 0x0A, 0x6BBF},
+      {"mid page, right table", 0x1D91, 0x0411, 5, 0x10, 0x0A, 0x2D91},
+      {"next line's columns from temp", 0x30A0, 0x0415, 0, 0x00, 0x0A, 0x44B5},
+      {"fine Y carries", 0x70A0, 0x0000, 2, 0x00, 0x0A, 0x00C0},
+      {"row 29 moves to the page below", 0x73A3, 0x0003, 1, 0x00, 0x0A, 0x0803},
+      {"and back up", 0x7BA0, 0x0000, 0, 0x00, 0x0A, 0x0000},
+      {"row 30 counts on", 0x7BC0, 0x0000, 0, 0x00, 0x0A, 0x0BE0},
+      {"row 31 wraps in its page", 0x7FE4, 0x0404, 4, 0x00, 0x0A, 0x0C04},
+      {"left column clipped", 0x30A5, 0x0005, 6, 0x00, 0x08, 0x40A5},
   };
   for (const ScrollCase& c : cases) {
     Load();
@@ -142,12 +143,11 @@ TEST(Background, ScrollsAndWraps) {
     Draw(77);
 
     int table = c.ctrl & 0x10 ? 1 : 0;
-    int cx = c.temp & 31;
-    int page = c.page | (c.temp >> 10 & 1);
+    int cx = c.vram & 31, cy = c.vram >> 5 & 31, fy = c.vram >> 12 & 7, page = c.vram >> 10 & 3;
     std::vector<SlotCall> expected_calls = {{'R', 1}};
     for (int piece = 0; piece <= 32; piece++) {
       int m = (cx + piece) % 32, p = cx + piece >= 32 ? page ^ 1 : page;
-      expected_calls.push_back({'F', table * 0x1000 + NameByte(p, c.cy, m) * 16 + c.fy * 2});
+      expected_calls.push_back({'F', table * 0x1000 + NameByte(p, cy, m) * 16 + fy * 2});
     }
     expected_calls.push_back({'R', 0});
     EXPECT_EQ(calls, expected_calls) << c.what;
@@ -155,13 +155,32 @@ TEST(Background, ScrollsAndWraps) {
     for (int x = 0; x < 256; x++) {
       int X = cx * 8 + c.fine_x + x;
       int p = X >= 256 ? page ^ 1 : page, m = X / 8 % 32;
-      int value = PatternValue(table, NameByte(p, c.cy, m), c.fy, X % 8);
-      uint16_t colour = x < 8 && !(c.mask & 2) ? 0 : Bg(GroupOf(p, c.cy, m), value);
-      ASSERT_EQ(Line(77)[x], colour) << c.what << ", x " << x;
+      bool clipped = x < 8 && !(c.mask & 2);
+      int value = clipped ? 0 : PatternValue(table, NameByte(p, cy, m), fy, X % 8);
+      ASSERT_EQ(Line(77)[x], Bg(GroupOf(p, cy, m), value)) << c.what << ", x " << x;
       ASSERT_EQ(Console.BgPixelLine[x], value) << c.what << ", x " << x;
     }
-    uint16_t after = c.fy << 12 | (page ^ 1) << 10 | c.cy << 5 | cx;
-    EXPECT_EQ(Console.vram_addr, after) << c.what;
+    EXPECT_EQ(Console.vram_addr, c.after) << c.what;
+  }
+}
+
+// Line N shows row N of the scroll: the frame starts from temp_addr as it is.
+TEST(Background, FrameShowsTheRowsFromTheScroll) {
+  Load();
+  FillBackgroundMemory();
+  Console.PPUMASK = 0x0A;
+  WritePpuRegister(0x2005, 0);
+  WritePpuRegister(0x2005, 13);  // fine Y 5 of row 1
+  Console.scanline = 261;
+  StepScanline();  // line 0 begins: the scroll is reloaded
+  ASSERT_EQ(Console.vram_addr, Console.temp_addr);
+  for (int line = 0; line < 4; line++) {
+    int row = 13 + line;
+    Draw(line);
+    for (int x = 0; x < 256; x += 37)
+      ASSERT_EQ(Console.BgPixelLine[x],
+                PatternValue(0, NameByte(0, row / 8, x / 8), row % 8, x % 8))
+          << "line " << line << ", x " << x;
   }
 }
 
@@ -179,7 +198,7 @@ TEST(Background, FetchSlotBankSwitchReachesTheFollowingTiles) {
   for (int m = 0; m < 32; m++) NametableByte(0, 5 * 32 + m) = 100 + m;
   MapperSlots.PatternFetchSlot = SwitchOnTile110;
   Console.PPUMASK = 0x0A;
-  Console.vram_addr = 0x20A0;  // row 5, fine Y 2 before the step
+  Console.vram_addr = 0x30A0;  // row 5, fine Y 3
   Console.temp_addr = 0;
   Draw(30);
   for (int x = 0; x < 256; x++) {
@@ -188,7 +207,7 @@ TEST(Background, FetchSlotBankSwitchReachesTheFollowingTiles) {
   }
 }
 
-TEST(Background, OffGivesBlackAndLeavesThePosition) {
+TEST(Background, OffShowsTheBackdropAndLeavesThePosition) {
   Load();
   FillBackgroundMemory();
   Console.PPUMASK = 0x08;
@@ -201,7 +220,7 @@ TEST(Background, OffGivesBlackAndLeavesThePosition) {
   Draw(11);
   EXPECT_EQ(Console.vram_addr, 0x1234);
   EXPECT_EQ(calls, (std::vector<SlotCall>{{'R', 1}, {'R', 0}}));
-  for (int x = 0; x < 256; x++) ASSERT_EQ(Line(11)[x], 0) << x;
+  for (int x = 0; x < 256; x++) ASSERT_EQ(Line(11)[x], kBackdrop) << x;
   EXPECT_EQ(std::vector<uint8_t>(Console.BgPixelLine, Console.BgPixelLine + 256), bg_line);
 }
 
@@ -216,13 +235,19 @@ struct Pixel {
   uint16_t colour;
 };
 
-// Background from the right table: transparent except the solid columns 4-5
-// (pixels 32-47) of every row, group 0. Sprites from the left table.
+// Background from the right table, group 0: transparent except solid columns
+// 4-5 (pixels 32-47) of every row and columns 0-1 and 31 of row 12 (lines
+// 96-103). Sprites from the left table.
+bool SolidAt(int line, int x) {
+  return (x >= 32 && x < 48) || (line / 8 == 12 && (x < 16 || x >= 248));
+}
+
 void LoadSpriteScene() {
   Load();
   SetTile(1, 1, std::vector<std::string>(8, "11111111"));
   for (int cy = 0; cy < 30; cy++) Console.PPURAM[0x2000 + cy * 32 + 4] = 1;
   for (int cy = 0; cy < 30; cy++) Console.PPURAM[0x2000 + cy * 32 + 5] = 1;
+  for (int m : {0, 1, 31}) Console.PPURAM[0x2000 + 12 * 32 + m] = 1;
   SetTile(0, 0x10,
           {"12300000", "01230000", "00123000", "00012300", "00001230", "00000123", "30000012",
            "23000001"});
@@ -241,6 +266,13 @@ void LoadSpriteScene() {
   UpdatePatternCache();
   WritePpuRegister(0x2000, 0x10);
   memset(Console.OAM, 0xF8, sizeof Console.OAM);  // all sprites below the picture
+}
+
+// Draws a line of the unscrolled picture.
+void DrawUnscrolled(int line) {
+  Console.vram_addr = (line & 7) << 12 | (line >> 3) << 5;
+  Console.temp_addr = 0;
+  Draw(line);
 }
 
 void PlaceSprites(const std::vector<Sprite>& sprites) {
@@ -343,19 +375,24 @@ TEST(Sprites, Composition) {
       {"8x16 vertical flip", 0x30, 0x1E, {{0, 59, 0x03, 0x80, 80}}, 60, {{80, Sp(0, 2)}}},
       {"8x16 flipped, second row", 0x30, 0x1E, {{0, 59, 0x03, 0x80, 80}}, 61, {{81, Sp(0, 2)}}},
       {"8x16 flipped, lower half", 0x30, 0x1E, {{0, 59, 0x03, 0x80, 80}}, 68, {{87, Sp(0, 1)}}},
-      {"sprite left column clipped",
+      {"sprite clip hides sprites only",
        0x10,
        0x1A,
-       {{0, 19, 0x11, 0, 2}},
-       20,
-       {{0, 0}, {1, 0}, {7, 0}, {8, Sp(0, 2)}, {9, Sp(0, 2)}}},
-      {"sprite clip hides the background too", 0x10, 0x1A, {}, 20, {{0, 0}, {7, 0}}},
+       {{0, 99, 0x11, 0, 2}},
+       100,
+       {{2, kSolid}, {7, kSolid}, {8, Sp(0, 2)}, {9, Sp(0, 2)}}},
+      {"background clip: sprites show there, behind ones too",
+       0x10,
+       0x1C,
+       {{0, 99, 0x11, 0x20, 4}},
+       100,
+       {{0, kBackdrop}, {4, Sp(0, 2)}, {7, Sp(0, 2)}, {8, kSolid}, {11, kSolid}}},
       {"both clips",
        0x10,
        0x18,
        {{0, 19, 0x11, 0, 4}},
        20,
-       {{0, 0}, {7, 0}, {8, Sp(0, 2)}, {11, Sp(0, 2)}}},
+       {{0, kBackdrop}, {7, kBackdrop}, {8, Sp(0, 2)}, {11, Sp(0, 2)}}},
       {"background off: behind sprites show",
        0x10,
        0x16,
@@ -368,32 +405,32 @@ TEST(Sprites, Composition) {
     LoadSpriteScene();
     WritePpuRegister(0x2000, c.ctrl);
     Console.PPUMASK = 0x1E;
-    Draw(c.line);  // a line with the background on sets BgPixelLine
+    DrawUnscrolled(c.line);  // a line with the background on sets BgPixelLine
     PlaceSprites(c.sprites);
     Console.PPUMASK = c.mask;
     std::vector<uint16_t> next_line;
     if (c.line < 239) next_line.assign(Line(c.line + 1), Line(c.line + 1) + 256);
-    Draw(c.line);
+    DrawUnscrolled(c.line);
     if (c.line < 239) {
       EXPECT_EQ(std::vector<uint16_t>(Line(c.line + 1), Line(c.line + 1) + 256), next_line)
           << c.what << ": nothing spills past pixel 255";
     }
 
-    std::vector<uint16_t> expected(256, 0);
-    if (c.mask & 0x08) {
-      for (int x = 0; x < 256; x++) expected[x] = x >= 32 && x < 48 ? kSolid : kBackdrop;
-      if (!(c.mask & 0x02)) std::fill(expected.begin(), expected.begin() + 8, 0);
-    }
+    // The backdrop wherever the background is off, clipped or transparent.
+    std::vector<uint16_t> expected(256, kBackdrop);
+    for (int x = 0; x < 256; x++)
+      if ((c.mask & 0x08) && (x >= 8 || (c.mask & 0x02)) && SolidAt(c.line, x))
+        expected[x] = kSolid;
     // Sprite pixels not listed are transparent except in solid tiles.
     for (const Sprite& s : c.sprites) {
       if (s.tile != 0x11 || c.line < s.y + 1 || c.line > s.y + 8 || !(c.mask & 0x10)) continue;
       for (int k = 0; k < 8 && s.x + k < 256; k++) {
-        bool hidden = (s.attributes & 0x20) && (c.mask & 0x08) && expected[s.x + k] == kSolid;
+        if (s.x + k < 8 && !(c.mask & 0x04)) continue;
+        bool hidden = (s.attributes & 0x20) && expected[s.x + k] == kSolid;
         if (!hidden) expected[s.x + k] = Sp(s.attributes & 3, 2);
       }
     }
     for (const Pixel& p : c.pixels) expected[p.x] = p.colour;
-    if ((c.mask & 0x10) && !(c.mask & 0x04)) std::fill(expected.begin(), expected.begin() + 8, 0);
     std::vector<uint16_t> got(Line(c.line), Line(c.line) + 256);
     for (int x = 0; x < 256; x++) ASSERT_EQ(got[x], expected[x]) << c.what << ", x " << x;
   }
@@ -420,32 +457,71 @@ TEST(Sprites, MemoryAndHeightChangesShowOnTheNextLine) {
   EXPECT_EQ(Line(50)[100], Sp(0, 3)) << "row 10 of an 8x16 sprite";
 }
 
-TEST(Sprites, OverflowFlagFromEightOnALine) {
-  for (int count : {7, 8, 9, 20}) {
+// The first eight in OAM order are drawn. A ninth in range sets the overflow
+// flag while the line above them is drawn, and nothing but the pre-render
+// line clears it.
+TEST(Sprites, EightALineAndTheOverflowFlag) {
+  struct Case {
+    const char* what;
+    int count;
+    uint8_t height_ctrl, mask;
+    int shifted;  // one sprite this many lines lower
+    bool overflow;
+  };
+  const Case cases[] = {
+      {"8 set nothing", 8, 0x10, 0x1E, 0, false},
+      {"9 set the flag", 9, 0x10, 0x1E, 0, true},
+      {"20", 20, 0x10, 0x1E, 0, true},
+      {"9, but one on other lines", 9, 0x10, 0x1E, 8, false},
+      {"9 meet on one line only", 9, 0x10, 0x1E, 7, true},
+      {"8x16 makes them meet", 9, 0x30, 0x1E, 8, true},
+      {"background only", 9, 0x10, 0x0A, 0, true},
+      {"sprites only", 9, 0x10, 0x14, 0, true},
+      {"rendering off", 9, 0x10, 0x00, 0, false},
+  };
+  for (const Case& c : cases) {
     LoadSpriteScene();
+    WritePpuRegister(0x2000, c.height_ctrl);
     std::vector<Sprite> sprites;
-    for (int i = 0; i < count; i++) sprites.push_back({i, 49, 0x11, 0, uint8_t(60 + 9 * i)});
+    for (int i = 0; i < c.count; i++) sprites.push_back({i + 3, 49, 0x11, 0, uint8_t(60 + 9 * i)});
+    sprites[4].y += c.shifted;
     PlaceSprites(sprites);
-    Console.PPUMASK = 0x1E;
-    Console.PPUSTATUS = 0;
-    Draw(50);
-    EXPECT_EQ(bool(Console.PPUSTATUS & 0x20), count >= 8) << count << " sprites";
-    EXPECT_EQ(Line(50)[60 + 9 * (count - 1)], Sp(0, 2)) << "no limit of sprites per line";
-    Draw(57);
-    EXPECT_EQ(bool(Console.PPUSTATUS & 0x20), count >= 8) << "still in range on their last row";
-    Draw(58);
-    EXPECT_FALSE(Console.PPUSTATUS & 0x20) << "cleared by a line with fewer";
+    Console.PPUMASK = c.mask;
+    for (int line = 0; line < 240; line++) {
+      DrawUnscrolled(line);
+      if (line == 48) {
+        EXPECT_FALSE(Console.PPUSTATUS & 0x20) << c.what << ": not above them";
+      }
+    }
+    EXPECT_EQ(bool(Console.PPUSTATUS & 0x20), c.overflow) << c.what;
+    if (!(c.mask & 0x10) || (c.height_ctrl & 0x20)) continue;
+    int shown = 0;
+    for (int i = 0; i < c.count; i++) {
+      bool drawn = !(c.shifted && i == 4) && shown++ < 8;  // the shifted one is lower
+      EXPECT_EQ(Line(53)[60 + 9 * i], drawn ? Sp(0, 2) : kBackdrop)
+          << c.what << ", sprite " << i + 3;
+    }
   }
-  // Transparent or off-screen sprites count too; with sprites off the flag stays.
+}
+
+// Sprites off the side, transparent ones and those under the left clip count.
+TEST(Sprites, OverflowCountsEverySpriteInRange) {
   LoadSpriteScene();
-  for (int i = 0; i < 8; i++) PlaceSprites({{i, 49, 0x00, 0, 250}});
-  for (int i = 0; i < 8; i++) Console.OAM[i * 4 + 3] = uint8_t(250 + i);
-  Console.PPUMASK = 0x1E;
-  Draw(50);
+  for (int i = 0; i < 9; i++)
+    PlaceSprites({{i * 7, 229, uint8_t(i < 4 ? 0x00 : 0x11), 0, uint8_t(i < 6 ? 0 : 250)}});
+  Console.PPUMASK = 0x18;
+  DrawUnscrolled(228);
+  EXPECT_FALSE(Console.PPUSTATUS & 0x20);
+  DrawUnscrolled(229);
   EXPECT_TRUE(Console.PPUSTATUS & 0x20);
-  Console.PPUMASK = 0x0E;
-  Draw(60);
-  EXPECT_TRUE(Console.PPUSTATUS & 0x20);
+  // Y 239: in range while line 239 is drawn, shown nowhere; Y 240: never.
+  for (int y : {239, 240, 255}) {
+    LoadSpriteScene();
+    for (int i = 0; i < 9; i++) PlaceSprites({{i, uint8_t(y), 0x11, 0, 0}});
+    Console.PPUMASK = 0x18;
+    for (int line = 0; line < 240; line++) DrawUnscrolled(line);
+    EXPECT_EQ(bool(Console.PPUSTATUS & 0x20), y == 239) << "Y " << y;
+  }
 }
 
 TEST(Sprites, Sprite0Line) {
@@ -455,11 +531,12 @@ TEST(Sprites, Sprite0Line) {
     int line;
   };
   const Case cases[] = {
-      {"Y 0 never hits", 0x00, 0, 0x11, 0, 241},
+      {"Y 0", 0x00, 0, 0x11, 0, 1},
       {"Y 240 is below the picture", 0x00, 240, 0x11, 0, 241},
       {"Y 255", 0x00, 255, 0x11, 0, 241},
       {"solid from the top", 0x00, 100, 0x11, 0, 101},
-      {"Y 239", 0x00, 239, 0x11, 0, 240},
+      {"Y 239 is below the picture too", 0x00, 239, 0x11, 0, 241},
+      {"rows below the picture", 0x00, 235, 0x20, 0x80, 241},
       {"first three rows empty", 0x00, 100, 0x20, 0, 104},
       {"vertical flip", 0x00, 100, 0x20, 0x80, 105},
       {"X, flips and clips do not matter", 0x00, 100, 0x20, 0x63, 104},
@@ -488,6 +565,74 @@ TEST(Sprites, Sprite0Line) {
     Console.sprite0_line = 77;
     FindSprite0Line();
     EXPECT_EQ(Console.sprite0_line, c.line) << c.what;
+  }
+}
+
+// The hit search at each line's start and then the line, as the scheduler
+// runs a frame; the line and pixel of the hit, or -1, -1.
+std::pair<int, int> Sprite0HitInFrame() {
+  FindSprite0Line();
+  for (int line = 0; line < 240; line++) {
+    Console.scanline = line;
+    int x = FindSprite0Hit();
+    Draw(line);
+    if (x >= 0) return {line, x};
+  }
+  return {-1, -1};
+}
+
+TEST(Sprites, Sprite0Hit) {
+  struct Case {
+    const char* what;
+    uint8_t ctrl, mask, fine_x;
+    uint16_t scroll;
+    std::vector<Sprite> sprites;
+    int line, x;
+  };
+  const Case cases[] = {
+      {"opaque over opaque", 0x10, 0x1E, 0, 0, {{0, 19, 0x11, 0, 28}}, 20, 32},
+      {"behind the background, any palette", 0x10, 0x1E, 0, 0, {{0, 19, 0x11, 0x23, 28}}, 20, 32},
+      {"over transparent background", 0x10, 0x1E, 0, 0, {{0, 19, 0x11, 0, 100}}, -1, -1},
+      {"background off", 0x10, 0x16, 0, 0, {{0, 19, 0x11, 0, 28}}, -1, -1},
+      {"sprites off", 0x10, 0x0E, 0, 0, {{0, 19, 0x11, 0, 28}}, -1, -1},
+      {"other sprites never hit",
+       0x10,
+       0x1E,
+       0,
+       0,
+       {{0, 19, 0x11, 0, 100}, {1, 19, 0x11, 0, 28}},
+       -1,
+       -1},
+      {"the first row that meets the background", 0x10, 0x1E, 0, 0, {{0, 19, 0x10, 0, 26}}, 24, 32},
+      {"horizontal flip", 0x10, 0x1E, 0, 0, {{0, 19, 0x10, 0x40, 26}}, 20, 32},
+      {"vertical flip", 0x10, 0x1E, 0, 0, {{0, 19, 0x10, 0x80, 26}}, 20, 33},
+      {"8x16 lower tile", 0x30, 0x1E, 0, 0, {{0, 19, 0x40, 0, 28}}, 28, 32},
+      {"Y 0", 0x10, 0x1E, 0, 0, {{0, 0, 0x11, 0, 28}}, 1, 32},
+      {"left column shown", 0x10, 0x1E, 0, 0, {{0, 95, 0x11, 0, 4}}, 96, 4},
+      {"background clip", 0x10, 0x1C, 0, 0, {{0, 95, 0x11, 0, 4}}, 96, 8},
+      {"sprite clip", 0x10, 0x1A, 0, 0, {{0, 95, 0x11, 0, 4}}, 96, 8},
+      {"all under the clip", 0x10, 0x18, 0, 0, {{0, 95, 0x11, 0, 0}}, -1, -1},
+      {"X 255", 0x10, 0x1E, 0, 0, {{0, 95, 0x11, 0, 255}}, -1, -1},
+      {"X 254", 0x10, 0x1E, 0, 0, {{0, 95, 0x11, 0, 254}}, 96, 254},
+      {"only pixel 255", 0x10, 0x1E, 0, 0, {{0, 95, 0x22, 0, 248}}, -1, -1},
+      {"flipped to pixel 248", 0x10, 0x1E, 0, 0, {{0, 95, 0x22, 0x40, 248}}, 96, 248},
+      {"fine scroll", 0x10, 0x1E, 3, 0, {{0, 19, 0x11, 0, 28}}, 20, 29},
+      {"across the nametable edge", 0x10, 0x1E, 0, 28, {{0, 19, 0x11, 0, 30}}, 20, 32},
+  };
+  for (const Case& c : cases) {
+    LoadSpriteScene();
+    SetTile(0, 0x22,
+            {"00000003", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000",
+             "00000000"});
+    SetTile(0, 0x41, std::vector<std::string>(8, "22222222"));
+    UpdatePatternCache();
+    for (int cy = 0; cy < 30; cy++) Console.PPURAM[0x2400 + cy * 32] = 1;
+    WritePpuRegister(0x2000, c.ctrl);
+    Console.PPUMASK = c.mask;
+    Console.fine_x = c.fine_x;
+    Console.vram_addr = Console.temp_addr = c.scroll;
+    PlaceSprites(c.sprites);
+    EXPECT_EQ(Sprite0HitInFrame(), std::make_pair(c.line, c.x)) << c.what;
   }
 }
 

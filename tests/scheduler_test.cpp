@@ -75,21 +75,27 @@ TEST(Scheduler, NmiOnlyWithControlBit) {
   EXPECT_EQ(Console.RAM[0x10], 0);
 }
 
-void SetSprite0Line() {
-  if (Console.scanline == 0) Console.sprite0_line = 30;
-  RecordLine();
-}
-
 TEST(Scheduler, Sprite0FlagTiming) {
   for (uint8_t mask : {0x18, 0x08}) {
-    // LDA #mask; STA $2001
-    Load(ProgramCartridge({0xA9, mask, 0x8D, 0x01, 0x20}));
-    MapperSlots.ScanlineSlot = SetSprite0Line;
+    // Background from the right table, whose tiles 0-63 (CHR piece 4) are
+    // opaque at pixel 5 of every row; sprite 0 tile 64 (piece 1) is opaque at
+    // pixel 7, so X 6 meets the background at x 13 of its first line, 30.
+    Load(ProgramCartridge({0xA9, 0x10, 0x8D, 0x00, 0x20,  // LDA #$10; STA $2000
+                           0xA9, 0x00, 0x8D, 0x03, 0x20,  // LDA #0; STA $2003
+                           0xA9, 29,   0x8D, 0x04, 0x20,  // Y 29
+                           0xA9, 64,   0x8D, 0x04, 0x20,  // tile 64
+                           0xA9, 0x00, 0x8D, 0x04, 0x20,  // attributes
+                           0xA9, 6,    0x8D, 0x04, 0x20,  // X 6
+                           0xA9, mask, 0x8D, 0x01, 0x20}));
     RunFrame();
     RunFrame();
-    // Set before line 30 runs, kept through vertical blank, cleared at line 0.
+    lines.clear();
+    RunFrame();
+    ASSERT_EQ(lines.size(), 262u);
+    // Set on line 30, kept through vertical blank, cleared by the pre-render line.
     for (const LineRecord& l : lines)
-      EXPECT_EQ(bool(l.status & 0x40), mask == 0x18 && l.scanline >= 30) << "line " << l.scanline;
+      EXPECT_EQ(bool(l.status & 0x40), mask == 0x18 && l.scanline >= 30 && l.scanline < 261)
+          << "line " << l.scanline;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apu/apu.h"
+#include "core/bus.h"
 #include "core/cartridge.h"
 #include "core/console.h"
 #include "core/cpu.h"
@@ -46,6 +47,7 @@ struct Options {
   bool hash = false;
   bool test_rom = false;
   std::vector<Press> presses;
+  std::vector<uint16_t> peeks;
 };
 
 Options options;
@@ -79,6 +81,14 @@ uint8_t ParseButtons(const std::string& text) {
     if (plus == std::string::npos) return buttons;
     start = plus + 1;
   }
+}
+
+// Memory only: a read of $2000-$5FFF would act on a device.
+uint16_t ParsePeekAddress(const std::string& text) {
+  long address = ParseNumber(text, 16, "address", 0xFFFF);
+  if (address >= 0x2000 && address < 0x6000)
+    Fail("--peek " + text + ": $2000-$5FFF are device registers, not memory");
+  return uint16_t(address);
 }
 
 // FRAME:BUTTONS[:COUNT]
@@ -123,6 +133,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "run until the cartridge reports a result at $6000 or the frames are used up; exit 0 "
        "passed, 1 failed, 2 no result",
        [](const std::string&) { options.test_rom = true; }},
+      {"--peek", "HEX",
+       "at the end of the run, print the byte at this CPU address ($0000-$1FFF or "
+       "$6000-$FFFF); repeatable",
+       [](const std::string& v) { options.peeks.push_back(ParsePeekAddress(v)); }},
       {"--pc", "HEX",
        "start at this address with P=$24 and S=$FD (after power-on and --load-state)",
        [](const std::string& v) { options.start_pc = ParseNumber(v, 16, "address", 0xFFFF); }},
@@ -276,6 +290,7 @@ int main(int argc, char** argv) {
   if (!options.save_state_path.empty() && (result = SaveState(options.save_state_path.c_str())))
     Fail("cannot save state '" + options.save_state_path + "': " + SaveStateErrorText(result));
   if (!options.screenshot_path.empty()) WriteScreenshot(options.screenshot_path);
+  for (uint16_t address : options.peeks) printf("$%04X = $%02X\n", address, ReadCpu(address));
   if (options.hash)
     printf("%08lx\n", crc32(0, reinterpret_cast<const Bytef*>(Console.FrameBuffer),
                             sizeof Console.FrameBuffer));

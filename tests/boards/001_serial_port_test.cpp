@@ -287,11 +287,11 @@ struct CartridgeRun {
 // caption; smwstomp.nes the pillar between the two brick bands.
 TEST(BoardCartridges, RunWithoutFaults) {
   const std::vector<CartridgeRun> runs = {
-      {"demos/scroll.nes", false, 0xA0, true, 0x51860E9A},
-      {"demos/Retrocoders - Years behind.NES", false, 0, false, 0x68861AFE},
-      {"demos/Retrocoders - Years behind.NES", true, 0, false, 0xEA6B1B86},
-      {"mappers/mmc1_a12.nes", false, 0, false, 0x15859811},
-      {"mappers/smwstomp.nes", false, 0, true, 0x0480E729},
+      {"demos/scroll.nes", false, 0xA0, true, 0x72FDDC90},
+      {"demos/Retrocoders - Years behind.NES", false, 0, false, 0xE52DFF05},
+      {"demos/Retrocoders - Years behind.NES", true, 0, false, 0x079D619A},
+      {"mappers/mmc1_a12.nes", false, 0, false, 0x6E739281},
+      {"mappers/smwstomp.nes", false, 0, true, 0x19825F12},
   };
   if (RomPath(runs[0].rom).empty()) GTEST_SKIP() << "the shared test cartridges are absent";
   InitCoreOnce();
