@@ -30,6 +30,8 @@ TEST(Headless, BadCommandLinesFailWithOneLine) {
       "--frames 99999999999999999999",
       "--trace trace.txt --frames 1",  // the trace follows instructions only
       "--press 0:JUMP",
+      "--peek 2002",  // a register, not memory
+      "--peek 10000",
   };
   if (access("/dev/full", W_OK) == 0) {
     cases.push_back("--instructions 3 --trace /dev/full");
@@ -45,9 +47,11 @@ TEST(Headless, BadCommandLinesFailWithOneLine) {
 
 TEST(Headless, InstructionTraceAndEndOfRun) {
   std::string trace = TempPath("trace.txt"), state = TempPath("end.sav");
-  RunnerResult run = RunHeadless(ProgramRom(), "--pc 8010 --instructions 3 --trace '" + trace +
-                                                   "' --save-state '" + state + "'");
+  RunnerResult run =
+      RunHeadless(ProgramRom(), "--pc 8010 --instructions 3 --peek 8011 --peek 7FF --trace '" +
+                                    trace + "' --save-state '" + state + "'");
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "$8011 = $12\n$07FF = $00\n");
   EXPECT_EQ(ReadFileText(trace),
             "8010 A:00 X:00 Y:00 P:24 SP:FD CYC:0\n"
             "8012 A:12 X:00 Y:00 P:24 SP:FD CYC:2\n"
