@@ -91,8 +91,8 @@ void SaveBatteryRam() { ShowProblem(FlushBatteryRam()); }
 bool Paused() { return paused; }
 
 void TogglePause() {
-  if (running != 1) return;
-  paused = !paused;
+  if (running == 1) paused = !paused;
+  // Picking the item has ticked or cleared it already; it must show the state.
   SetMenuChecked(kCommandPause, paused);
   RefreshTitle();
 }
