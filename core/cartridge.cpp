@@ -1,6 +1,7 @@
 #include "core/cartridge.h"
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@ uint8_t ScanlineTypes[kMaxLines];
 int Region = kRegionAuto;
 
 namespace {
+
+uint32_t cartridge_crc;
 
 constexpr int kTrainerSize = 512;
 const char* const kRegionTags[] = {"(E)", "(Europe)", "(PAL)"};
@@ -145,6 +148,8 @@ int LoadCartridge(const char* path) {
   PRGROM = prg;
   CHRROM = chr;
   memcpy(Console.RomHeader, header, kInesHeaderSize);
+  cartridge_crc = crc32(0, PRGROM, Prg16Count() * 16384);
+  if (CHRROM) cartridge_crc = crc32(cartridge_crc, CHRROM, Chr8Count() * 8192);
   Console.pal = IsPalCartridge(header, path) ? 1 : 0;
   Console.mapper_number = HeaderMapperNumber(header);
   Console.mapper_index = FindBoard(Console.mapper_number);
@@ -181,10 +186,13 @@ int PowerOn() {
   if (Console.apu_off == 0) ResetApu();
   StartBoard(*MapperTable[index].board);
   ResetCpu(&Console.cpu);
+  Console.cpu.cartridge_crc = cartridge_crc;
   return 0;
 }
 
 bool CartridgeLoaded() { return PRGROM != nullptr; }
+
+uint32_t CartridgeCrc() { return cartridge_crc; }
 
 const char* LoadErrorText(int result) {
   static char text[64];

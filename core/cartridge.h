@@ -32,3 +32,5 @@ int PowerOn();
 const char* LoadErrorText(int result);
 // True once a cartridge image has been loaded.
 bool CartridgeLoaded();
+// CRC-32 of the loaded cartridge's program and character ROM.
+uint32_t CartridgeCrc();

@@ -21,7 +21,7 @@ struct CpuRegisters {
   uint8_t reserved16;  // zeroed by a reset
   uint8_t reserved17;  // zeroed by a reset
   uint8_t pad18[2];
-  uint32_t reserved20;
+  uint32_t cartridge_crc;  // CRC-32 of the cartridge's ROM, set at power-on; 0 in older states
   uint8_t reserved24;
   uint8_t trace_bad_ops;  // print unrecognised opcodes when non-zero
   uint8_t reserved26[6];

@@ -59,15 +59,19 @@ int ReplaceFile(const char* path, const void* data, size_t size) {
   free(resolved);
   struct stat old;
   bool existed = stat(target.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return kReplaceNotAFile;
+  }
   // Permission bits, not access(): they hold for root too.
-  if (existed && S_ISREG(old.st_mode) && !(old.st_mode & 0222)) {
+  if (existed && !(old.st_mode & 0222)) {
     errno = EACCES;
     return kReplaceCannotCreate;
   }
   std::string temp = target + ".XXXXXX";
   int fd = mkstemp(&temp[0]);
   if (fd < 0) return kReplaceCannotCreate;
-  mode_t mode = existed && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
+  mode_t mode = existed ? old.st_mode & 07777 : NewFileMode();
   bool written = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
   int error = errno;
   written = close(fd) == 0 && written;

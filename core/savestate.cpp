@@ -106,6 +106,10 @@ int RelocateEntries(const uint32_t saved[kBankCount], uint8_t* out[kBankCount]) 
     if (IsRegionStart(entry)) continue;
     uint32_t offset = 0;
     int region = FindSavedRegion(saved, saved[entry], Window(entry), &offset);
+    // The pattern tables are always one of the cache's two halves.
+    if ((entry == kBankPpuBg || entry == kBankPpuSp) &&
+        (region != kRegionPatternCache || (offset != 0 && offset != kTableWindow)))
+      return kStateBadPointer;
     if (region >= 0) {
       out[entry] = LiveStart(region) + offset;
     } else if (IsPrevBank(entry)) {
@@ -161,6 +165,9 @@ int ReadStateFile(const char* path, std::vector<uint8_t>* bytes, size_t size) {
 int CheckRecord(const ConsoleState& saved) {
   if (memcmp(saved.RomHeader, Console.RomHeader, sizeof saved.RomHeader) != 0)
     return kStateOtherCartridge;
+  // Older states carry no checksum; a newer one names its cartridge's ROM.
+  if (saved.cpu.cartridge_crc && saved.cpu.cartridge_crc != CartridgeCrc())
+    return kStateOtherCartridge;
   // ScanlineTypes and the frame length stay those of the running cartridge.
   if (saved.pal != Console.pal || saved.ticks_per_dot != Console.ticks_per_dot ||
       saved.dots_per_line != Console.dots_per_line || saved.last_line != Console.last_line ||
@@ -177,6 +184,10 @@ int CheckRecord(const ConsoleState& saved) {
   // overshoot of more lines than any sprite DMA leaves.
   if (saved.continuous || saved.pad_index[0] >= kPadReads || saved.pad_index[1] >= kPadReads ||
       saved.overshoot < 0 || saved.overshoot > kMaxOvershoot)
+    return kStateDamaged;
+  // The renderer indexes with these: the fine scroll within a tile, and a
+  // sprite height that PPUCTRL bit 5 gives.
+  if (saved.fine_x > 7 || saved.sprite_height != (saved.PPUCTRL & 0x20 ? 16 : 8))
     return kStateDamaged;
   return kStateOk;
 }
@@ -219,6 +230,7 @@ int LoadStateBytes(const uint8_t* bytes, size_t size) {
   // table is this build's, not the saving build's; the nametable pages come
   // back with the other relocated pages, character ROM under them included.
   record->mapper_index = Console.mapper_index;
+  record->cpu.cartridge_crc = CartridgeCrc();
   // States written before per-page write protection hold 1 for "all pages"
   // on cartridges without CHR ROM.
   if (!CHRROM && record->chr_writable == 1) record->chr_writable = 0xFF;
@@ -236,6 +248,7 @@ int SaveState(const char* path) {
   switch (ReplaceFile(path, bytes.data(), bytes.size())) {
     case kReplaceOk: return kStateOk;
     case kReplaceCannotCreate: return kStateCannotOpen;
+    case kReplaceNotAFile: return kStateNotAFile;
     default: return kStateWriteFailed;
   }
 }
@@ -285,6 +298,7 @@ const char* SaveStateErrorText(int result) {
       return "the file could not be written or replaced; any existing file is unchanged";
     case kStateUnsavableBank: return "the board shows memory that a save state cannot hold";
     case kStateDamaged: return "the state is damaged";
+    case kStateNotAFile: return "the target is not a regular file";
     default: return "unknown error";
   }
 }

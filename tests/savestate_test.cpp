@@ -213,6 +213,14 @@ TEST(SaveState, RefusedFilesChangeNothing) {
       {"a frame that never ends", with_byte(offsetof(ConsoleState, continuous), 1), kStateDamaged},
       {"pad position past 23", with_byte(offsetof(ConsoleState, pad_index), 24), kStateDamaged},
       {"negative overshoot", with_byte(offsetof(ConsoleState, overshoot) + 3, 0x80), kStateDamaged},
+      {"fine X scroll 8", with_byte(offsetof(ConsoleState, fine_x), 8), kStateDamaged},
+      {"sprite height 12", with_byte(offsetof(ConsoleState, sprite_height), 12), kStateDamaged},
+      {"16-line sprites while PPUCTRL says 8", with_byte(offsetof(ConsoleState, sprite_height), 16),
+       kStateDamaged},
+      {"PPU_BG table inside the cache, off its halves",
+       patched(kBankPpuBg, kStateRegionStart[kRegionPatternCache] + 64), kStateBadPointer},
+      {"PPU_SP table on the PPU's RAM", patched(kBankPpuSp, kStateRegionStart[kRegionPpuram]),
+       kStateBadPointer},
   };
   Snapshot before;
   for (const Bad& bad : cases) {
@@ -225,7 +233,7 @@ TEST(SaveState, RefusedFilesChangeNothing) {
   EXPECT_EQ(LoadState(folder.c_str()), kStateCannotOpen) << "a folder";
   ExpectSame(before, Snapshot(), "unreadable files");
   EXPECT_EQ(LoadState(good_path.c_str()), kStateOk) << "the unpatched file";
-  for (int code = kStateDamaged; code < 0; code++)
+  for (int code = kStateNotAFile; code < 0; code++)
     EXPECT_STRNE(SaveStateErrorText(code), "unknown error") << code;
 }
 
@@ -241,7 +249,7 @@ TEST(SaveState, FailedSaveKeepsExistingFile) {
   std::string target_folder = folder + "/a-folder.sav";
   mkdir(target_folder.c_str(), 0755);
   WriteTempFile("a-folder.sav/inside", {9});
-  EXPECT_EQ(SaveState(target_folder.c_str()), kStateWriteFailed);
+  EXPECT_EQ(SaveState(target_folder.c_str()), kStateNotAFile);
   EXPECT_EQ(ReadFileBytes(target_folder + "/inside"), std::vector<uint8_t>{9});
 
   struct rlimit old_limit;
@@ -262,6 +270,45 @@ TEST(SaveState, FailedSaveKeepsExistingFile) {
   while (dirent* entry = readdir(dir)) temporaries += strstr(entry->d_name, ".sav.") != nullptr;
   closedir(dir);
   EXPECT_EQ(temporaries, 0) << "temporary files left behind";
+}
+
+// What a save does to an existing target: a device or a folder is refused
+// and left as it is, a link leads to the file it names, which keeps its
+// permissions.
+TEST(SaveState, TargetsThatAreNotPlainFiles) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  struct stat info;
+  EXPECT_EQ(SaveState("/dev/null"), kStateNotAFile);
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device is still there";
+
+  std::string file = WriteTempFile("linked.sav", {1, 2, 3});
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  std::string link = TempPath("link.sav");
+  ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+  ASSERT_EQ(SaveState(link.c_str()), kStateOk);
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+  EXPECT_EQ(ReadFileBytes(file).size(), kStateFileBytes + ExtraMapperState.length);
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(LoadState(link.c_str()), kStateOk);
+}
+
+// A state of another cartridge whose header is the same is refused by the ROM
+// checksum it carries; a state saved before the checksum (zero) still loads.
+TEST(SaveState, SameHeaderOtherCartridge) {
+  TestCartridge cart = BusyCartridge(3, 2, 4);
+  ASSERT_EQ(LoadTestCartridge(cart), 0);
+  std::vector<uint8_t> state;
+  ASSERT_EQ(SaveStateBytes(&state), kStateOk);
+  cart.chr[100] ^= 0xFF;
+  ASSERT_EQ(LoadTestCartridge(cart, "other.nes"), 0);
+  EXPECT_EQ(LoadStateBytes(state.data(), state.size()), kStateOtherCartridge);
+  const size_t crc = offsetof(ConsoleState, cpu.cartridge_crc);
+  std::fill(state.begin() + crc, state.begin() + crc + 4, 0);
+  EXPECT_EQ(LoadStateBytes(state.data(), state.size()), kStateOk);
+  EXPECT_EQ(Console.cpu.cartridge_crc, CartridgeCrc()) << "the next save names this cartridge";
 }
 
 TEST(SaveState, NothingWithoutCartridge) {

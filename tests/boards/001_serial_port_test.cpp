@@ -247,6 +247,20 @@ TEST(Mapper1, SaveStateCarriesTheRegisters) {
   EXPECT_EQ(PrgWindows(), (std::vector<int>{38, 39, 62, 63}));
 }
 
+// Registers no write can produce: an outer block past the fourth, a shift
+// count past five, a latch toggle other than 0 or 1.
+TEST(Mapper1, StatesWithImpossibleRegistersAreRefused) {
+  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(1, 32, 0)), 0);
+  std::vector<uint8_t> good;
+  ASSERT_EQ(SaveStateBytes(&good), kStateOk);
+  for (size_t field : {16, 4, 20}) {
+    std::vector<uint8_t> bad = good;
+    bad[kStateFileBytes + field] = 7;
+    EXPECT_EQ(LoadStateBytes(bad.data(), bad.size()), kStateDamaged) << "field at " << field;
+  }
+  EXPECT_EQ(LoadStateBytes(good.data(), good.size()), kStateOk);
+}
+
 TEST(Mapper1, StateLoadRebuildsWindowsFromTheBlock) {
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(1, 32, 0)), 0);
   WriteRegister(0xE000, 2);
