@@ -26,7 +26,7 @@ sanitize: deps
 	@cd $(BUILD)-sanitize && ctest -L unit --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/tavik ]; then $(BUILD)/tavik; else $(BUILD)/tavik-headless --help; fi
+	@if [ -x $(BUILD)/tavik ]; then $(BUILD)/tavik $(BUILD)/tavik-demo.nes; else $(BUILD)/tavik-headless --help; fi
 
 # Both honour DESTDIR.
 install: build
