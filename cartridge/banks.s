@@ -53,15 +53,9 @@ bank_timer: .res 1
 .segment "CODE"
 
 .proc banks_init
-  lda #<title_palette
-  sta ptr
-  lda #>title_palette
-  sta ptr + 1
+  SET_PTR title_palette
   jsr load_palette
-  lda #<banks_list
-  sta ptr
-  lda #>banks_list
-  sta ptr + 1
+  SET_PTR banks_list
   jsr draw_list
   ldx #$80                      ; tiles $80-$BF, eight rows of eight
   lda #<($2000 + ART_TOP * 32 + ART_LEFT)

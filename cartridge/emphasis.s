@@ -31,15 +31,9 @@ emphasis_state_cols: .byte 5, 10, 17, 23
 .segment "CODE"
 
 .proc emphasis_init
-  lda #<emphasis_palette
-  sta ptr
-  lda #>emphasis_palette
-  sta ptr + 1
+  SET_PTR emphasis_palette
   jsr load_palette
-  lda #<emphasis_list
-  sta ptr
-  lda #>emphasis_list
-  sta ptr + 1
+  SET_PTR emphasis_list
   jsr draw_list
   ; bar b (0-11): colour b mod 3 + 1 of palette b / 3, two tiles wide
   lda #BAR_ROW

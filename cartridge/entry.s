@@ -20,15 +20,9 @@ entry_pos: .res 1
 .segment "CODE"
 
 .proc entry_init
-  lda #<title_palette
-  sta ptr
-  lda #>title_palette
-  sta ptr + 1
+  SET_PTR title_palette
   jsr load_palette
-  lda #<entry_list
-  sta ptr
-  lda #>entry_list
-  sta ptr + 1
+  SET_PTR entry_list
   jsr draw_list
   lda #>($2000 + 9 * 32 + 19)
   sta PPUADDR

@@ -38,10 +38,7 @@ palette_colours:
 .segment "CODE"
 
 .proc palette_init
-  lda #<palette_list
-  sta ptr
-  lda #>palette_list
-  sta ptr + 1
+  SET_PTR palette_list
   jsr draw_list
   jsr draw_swatches
   jsr attr_upload
@@ -49,10 +46,7 @@ palette_colours:
   sta pal_hue
   sta pal_light
   jsr palette_compute
-  lda #<pal_cur                 ; upload what palette_compute made
-  sta ptr
-  lda #>pal_cur
-  sta ptr + 1
+  SET_PTR pal_cur               ; upload what palette_compute made
   jsr load_palette
   ldx #7
 values:

@@ -68,15 +68,9 @@ time_up_text: .byte "UP"
 .segment "CODE"
 
 .proc play_init
-  lda #<play_palette
-  sta ptr
-  lda #>play_palette
-  sta ptr + 1
+  SET_PTR play_palette
   jsr load_palette
-  lda #<play_list
-  sta ptr
-  lda #>play_list
-  sta ptr + 1
+  SET_PTR play_list
   jsr draw_list
   lda #$A7
   sta star_seed

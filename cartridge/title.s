@@ -32,15 +32,9 @@ font_bits:
 .segment "CODE"
 
 .proc title_init
-  lda #<title_palette
-  sta ptr
-  lda #>title_palette
-  sta ptr + 1
+  SET_PTR title_palette
   jsr load_palette
-  lda #<title_list
-  sta ptr
-  lda #>title_list
-  sta ptr + 1
+  SET_PTR title_list
   jsr draw_list
   jsr draw_logo
   jmp draw_scores

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +95,21 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 std::string ReadFileText(const std::string& path) {
   std::vector<uint8_t> bytes = ReadFileBytes(path);
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<int16_t> ReadWavSamples(const std::string& path) {
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  auto le32 = [&](size_t at) {
+    return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+  };
+  std::vector<int16_t> samples;
+  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + le32(at + 4)) {
+    if (std::string(bytes.begin() + at, bytes.begin() + at + 4) != "data") continue;
+    size_t end = std::min(bytes.size(), at + 8 + le32(at + 4));
+    for (size_t i = at + 8; i + 1 < end; i += 2)
+      samples.push_back(int16_t(bytes[i] | bytes[i + 1] << 8));
+  }
+  return samples;
 }
 
 RunnerResult RunHeadless(const std::string& rom, const std::string& args) {

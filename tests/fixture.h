@@ -34,6 +34,8 @@ std::string RomPath(const std::string& relative);
 // A file's bytes; empty when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 std::string ReadFileText(const std::string& path);
+// The samples of a 16-bit PCM WAV file's data chunk; empty when there is none.
+std::vector<int16_t> ReadWavSamples(const std::string& path);
 
 // One run of the headless runner on a cartridge; args are shell words.
 struct RunnerResult {

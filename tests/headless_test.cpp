@@ -32,6 +32,7 @@ TEST(Headless, BadCommandLinesFailWithOneLine) {
       "--press 0:JUMP",
       "--peek 2002",  // a register, not memory
       "--peek 10000",
+      "--sram '" + WriteTempFile("short.srm", {1, 2, 3}) + "'",  // not 8192 bytes
   };
   if (access("/dev/full", W_OK) == 0) {
     cases.push_back("--instructions 3 --trace /dev/full");

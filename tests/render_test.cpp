@@ -669,25 +669,28 @@ TEST(FrameConversion, RoundsEachChannel) {
   UseAvx2 = host_avx2;
 }
 
-// The renderer's and the conversion's wide paths give the plain paths' pixels.
+// The renderer's and the conversion's wide paths give the plain paths' pixels,
+// on the project's own cartridge and, where it is present, a shared demo.
 TEST(VectorUnits, DemoPicturesAgree) {
   if (!UseAvx2) GTEST_SKIP() << "this host has no AVX2: only the plain paths run";
-  std::string rom = RomPath("demos/StarsSE.NES");
-  if (rom.empty()) GTEST_SKIP() << "the shared test cartridges are absent";
+  std::vector<std::string> roms = {TAVIK_DEMO};
+  if (!RomPath("demos/StarsSE.NES").empty()) roms.push_back(RomPath("demos/StarsSE.NES"));
   InitCoreOnce();
-  std::vector<uint16_t> pictures[2];
-  std::vector<uint8_t> textures[2];
-  for (int plain = 0; plain < 2; plain++) {
-    UseAvx2 = !plain;
-    ASSERT_EQ(LoadCartridge(rom.c_str()), 0);
-    ASSERT_EQ(PowerOn(), 0);
-    for (int frame = 0; frame < 300; frame++) RunFrame();
-    pictures[plain].assign(Console.FrameBuffer, Console.FrameBuffer + kFrameWidth * kFrameHeight);
-    textures[plain].assign(TextureBuffer, TextureBuffer + sizeof TextureBuffer);
+  for (const std::string& rom : roms) {
+    std::vector<uint16_t> pictures[2];
+    std::vector<uint8_t> textures[2];
+    for (int plain = 0; plain < 2; plain++) {
+      UseAvx2 = !plain;
+      ASSERT_EQ(LoadCartridge(rom.c_str()), 0) << rom;
+      ASSERT_EQ(PowerOn(), 0) << rom;
+      for (int frame = 0; frame < 300; frame++) RunFrame();
+      pictures[plain].assign(Console.FrameBuffer, Console.FrameBuffer + kFrameWidth * kFrameHeight);
+      textures[plain].assign(TextureBuffer, TextureBuffer + sizeof TextureBuffer);
+    }
+    UseAvx2 = true;
+    EXPECT_TRUE(pictures[0] == pictures[1]) << rom;
+    EXPECT_TRUE(textures[0] == textures[1]) << rom;
   }
-  UseAvx2 = true;
-  EXPECT_TRUE(pictures[0] == pictures[1]);
-  EXPECT_TRUE(textures[0] == textures[1]);
 }
 
 }  // namespace

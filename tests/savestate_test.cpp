@@ -449,6 +449,10 @@ TEST(SaveStateRunner, SharedCartridgesAcrossProcesses) {
   for (const auto& c : cases) ExpectRunnerRoundTrip(RomPath(c.rom), c.rom, c.size);
 }
 
+TEST(SaveStateRunner, DemoCartridgeAcrossProcesses) {
+  ExpectRunnerRoundTrip(TAVIK_DEMO, "tavik-demo.nes", 350568 + 48);
+}
+
 TEST(SaveStateRunner, RefusalIsOneLineAndFailure) {
   std::string rom = WriteTempFile("refusal.nes", InesImage(BusyCartridge(3, 2, 4)));
   RunnerResult run = RunHeadless(rom, "--load-state '" + rom + "' --frames 1");

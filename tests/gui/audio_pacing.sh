@@ -4,14 +4,10 @@
 # queue holds the emulation to 60 frames a second: after about 5 s the disk
 # file holds about 5 s of sound and the title reads 58-62 FPS. With
 # MuteSound=1 the frame clock paces instead and nothing but silence is played.
-# Usage: audio_pacing.sh TAVIK_BINARY ROMS_FOLDER RESOURCES_FOLDER
+# Usage: audio_pacing.sh TAVIK_BINARY CARTRIDGE RESOURCES_FOLDER (the
+# project's own cartridge, whose music never stops)
 set -u
-tavik=$1 roms=$2 resources=$3
-rom="$roms/demos/StarsSE.NES"
-if [ ! -r "$rom" ]; then
-  echo "SKIP: shared test cartridges not found under $roms"
-  exit 77
-fi
+tavik=$1 rom=$2 resources=$3
 
 . "$(dirname "$0")/picture_lib.sh"
 export SDL_AUDIODRIVER=disk

@@ -2,8 +2,8 @@
 """Runs the desktop program in Xvfb (Mesa's software GL, SDL's dummy sound)
 and drives it with xdotool: keys, menus and the FLTK file chooser.
 
-Environment: TAVIK (the program), TAVIK_HEADLESS (the runner), TAVIK_ROMS (the
-shared test cartridges).
+Environment: TAVIK (the program), TAVIK_HEADLESS (the runner), TAVIK_DEMO (the
+project's own cartridge), TAVIK_ROMS (the shared test cartridges).
 Each test starts its own X server and a copy of the program in a temporary
 folder, so the settings file beside the executable is the test's own.
 """
@@ -22,6 +22,7 @@ import unittest
 TAVIK = os.environ.get("TAVIK", "")
 HEADLESS = os.environ.get("TAVIK_HEADLESS", "")
 ROMS = os.environ.get("TAVIK_ROMS", "")
+DEMO = os.environ.get("TAVIK_DEMO", "")
 MENU_BAR = 25
 DEFAULT_SETTINGS = (
     "[RenderSystem]\n"
@@ -477,7 +478,7 @@ class Startup(GuiTest):
 
 class Running(GuiTest):
     def test_title_shows_about_sixty_frames_a_second(self):
-        s = self.session().start(rom("demos", "spritecans.nes"))
+        s = self.session().start(DEMO)
         time.sleep(5)
         title = s.title()
         match = re.fullmatch(r"Tavik - FPS: (\d+)", title)
@@ -485,7 +486,7 @@ class Running(GuiTest):
         self.assertTrue(58 <= int(match.group(1)) <= 62, title)
 
     def test_muted_sound_is_paced_by_the_clock(self):
-        s = self.session("[Emulation]\nMuteSound=1\n").start(rom("demos", "spritecans.nes"))
+        s = self.session("[Emulation]\nMuteSound=1\n").start(DEMO)
         time.sleep(4)
         match = re.fullmatch(r"Tavik - FPS: (\d+)", s.title())
         self.assertTrue(match and 58 <= int(match.group(1)) <= 62, s.title())
