@@ -28,22 +28,22 @@ struct Screen {
 };
 const Screen kScreens[] = {
     {"title: the big letters, the lines about the cartridge, the default table", "--frames 120",
-     "1e043457"},
-    {"play: status bar, ship moved up and right, the first row of gems arriving",
-     "--frames 200 --press 100:START --press 130:UP+RIGHT:20", "ee7f6de4"},
+     "44ee4b9a"},
+    {"play: status bar, ship moved up and right, eight of the nine gems on screen (one row)",
+     "--frames 200 --press 100:START --press 130:UP+RIGHT:20", "a23c4a13"},
     {"palette: hues turned two steps, one step brighter",
      "--frames 300 --press 100:SELECT --press 150:SELECT --press 220:RIGHT --press 230:RIGHT "
      "--press 240:UP",
-     "7f6a45c3"},
+     "ad8355d7"},
     {"emphasis: stepped by hand to red and green",
      "--frames 300 --press 100:SELECT --press 150:SELECT --press 200:SELECT --press 250:RIGHT "
      "--press 260:RIGHT --press 270:RIGHT",
-     "95e422dc"},
+     "284e6668"},
     {"banks: character bank 0, program bank 0",
      "--frames 300 --press 100:SELECT --press 150:SELECT --press 200:SELECT --press 250:SELECT",
-     "979a3eb8"},
+     "4f4b5e68"},
     {"name entry after a round that took the first row of twelve gems",
-     "--frames 2080 --press 100:START", "85941721"},
+     "--frames 2080 --press 100:START", "174057c0"},
 };
 // The opening A (pulse 1 alone, half duty, volume 15) as the runner mixes it.
 constexpr double kOpeningRms = 2032;

@@ -21,6 +21,7 @@
 #include "core/savestate.h"
 #include "core/scheduler.h"
 #include "mappers/mapper.h"
+#include "shell/battery.h"
 #include "tools/wav.h"
 #include "video/frame_convert.h"
 
@@ -129,8 +130,8 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--save-state", "FILE", "at the end of the run, write a save state",
        [](const std::string& v) { options.save_state_path = v; }},
       {"--sram", "FILE",
-       "cartridge RAM ($6000-$7FFF, 8192 bytes): read from FILE when it exists, written back "
-       "at the end of the run",
+       "battery file: cartridge RAM ($6000-$7FFF, 8192 bytes) read from FILE when it exists, "
+       "written back at the end of the run when the game changed it",
        [](const std::string& v) { options.sram_path = v; }},
       {"--hash", nullptr, "print the CRC-32 of the last frame's picture",
        [](const std::string&) { options.hash = true; }},
@@ -251,31 +252,6 @@ int TestRomStatus(bool print) {
   return ram[0] == 0 ? 0 : 1;
 }
 
-// A missing file leaves the RAM as power-on made it.
-void ReadSram(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) {
-    if (errno == ENOENT) return;
-    Fail("cannot read cartridge RAM '" + path + "': " + strerror(errno));
-  }
-  uint8_t bytes[kSramSize + 1];
-  size_t size = fread(bytes, 1, sizeof bytes, f);
-  bool failed = ferror(f) != 0;
-  fclose(f);
-  if (failed) Fail("cannot read cartridge RAM '" + path + "'");
-  if (size != kSramSize)
-    Fail("cartridge RAM '" + path + "' holds " + std::to_string(size) + " bytes, not " +
-         std::to_string(kSramSize));
-  memcpy(Console.SRAM, bytes, kSramSize);
-}
-
-void WriteSram(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) Fail("cannot write cartridge RAM '" + path + "': " + strerror(errno));
-  bool failed = fwrite(Console.SRAM, 1, kSramSize, f) != kSramSize;
-  if (fclose(f) != 0 || failed) Fail("cannot write cartridge RAM '" + path + "' (disk full?)");
-}
-
 void WriteScreenshot(const std::string& path) {
   png_image image = {};
   image.version = PNG_IMAGE_VERSION;
@@ -294,7 +270,9 @@ int main(int argc, char** argv) {
   int result = LoadCartridge(options.rom.c_str());
   if (result == kLoadOk) result = PowerOn();
   if (result != kLoadOk) Fail("cannot load '" + options.rom + "': " + LoadErrorText(result));
-  if (!options.sram_path.empty()) ReadSram(options.sram_path);
+  std::string problem;
+  if (!options.sram_path.empty() && !(problem = StartBatteryRam(options.sram_path)).empty())
+    Fail(problem);
   FrontEnd.read_pad = HeldButtons;
   if (!options.audio_path.empty()) {
     if (OpenWav(options.audio_path.c_str(), kSampleRate) != 0)
@@ -318,7 +296,7 @@ int main(int argc, char** argv) {
     }
   }
   if (CloseWav() != 0) Fail("cannot write sound file '" + options.audio_path + "' (disk full?)");
-  if (!options.sram_path.empty()) WriteSram(options.sram_path);
+  if (!(problem = FlushBatteryRam()).empty()) Fail(problem);
   if (!options.save_state_path.empty() && (result = SaveState(options.save_state_path.c_str())))
     Fail("cannot save state '" + options.save_state_path + "': " + SaveStateErrorText(result));
   if (!options.screenshot_path.empty()) WriteScreenshot(options.screenshot_path);

@@ -249,6 +249,7 @@ class Session:
         self.log = open(os.path.join(self.folder, "log"), "w+")
         self.program = subprocess.Popen([self.exe, *args], cwd=cwd or self.folder, env=self.env,
                                         stdout=self.log, stderr=self.log)
+        self.window = None  # the last run's window is gone; X may give its id to the new one
         self.window = self.wait_window("^Tavik")
         # What a window manager does for a new window: it gets the keyboard.
         self.x("xdotool", "windowfocus", "--sync", self.window)
@@ -811,6 +812,42 @@ class Battery(GuiTest):
         self.assertEqual(s.wait_exit(), 0)
         with open(srm, "rb") as f:
             self.assertEqual(f.read(), b"\x07" * 100)
+
+
+    def test_demo_high_scores_go_to_the_battery_file_and_back(self):
+        s = self.session()
+        cart = os.path.join(s.folder, "demo.nes")
+        shutil.copy(DEMO, cart)
+        srm = os.path.join(s.folder, "Saves", "demo.srm")
+
+        def table_rows():
+            # Console lines 128-167 (two window pixels each): the five entries.
+            return s.drawn_picture()[256:336]
+
+        # First power-on: the cartridge writes its default table.
+        s.start(cart)
+        defaults = s.wait_file(srm, timeout=4)
+        self.assertEqual(defaults[:5], b"TAVIK")
+        self.assertEqual(defaults[5:8] + defaults[33:36], b"TAVCPU")
+        default_rows = table_rows()
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+
+        # A round played by the runner on that file puts BCA fourth.
+        subprocess.run([HEADLESS, cart, "--frames", "2200", "--press", "100:START",
+                        "--press", "2090:UP", "--press", "2095:RIGHT", "--press", "2100:UP",
+                        "--press", "2105:UP", "--press", "2110:START", "--sram", srm], check=True)
+        with open(srm, "rb") as f:
+            played = f.read()
+        self.assertEqual(played[26:29], b"BCA")
+
+        s.start(cart)
+        s.wait_title(r"Tavik - FPS: \d+")
+        self.assertNotEqual(table_rows(), default_rows, "the title shows the table from the file")
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        with open(srm, "rb") as f:
+            self.assertEqual(f.read(), played)
 
 
 class Emulation(GuiTest):
