@@ -42,12 +42,14 @@ void CheckSprite0() {
   if (FindSprite0Hit() >= 0) Console.PPUSTATUS |= 0x40;
 }
 
+// The frame counter runs on while its interrupt is off, so the count wraps
+// either way (it would overflow after some 25 s).
 void CheckFrameInterrupt() {
-  if (Console.frame_ticks_elapsed > Console.frame_ticks && Console.frame_irq_enabled) {
-    Console.frame_ticks_elapsed %= Console.frame_ticks;
-    InterruptCpu(&Console.cpu, kIrq);
-    Console.ApuRegisterImage[0x15] |= 0x40;
-  }
+  if (Console.frame_ticks_elapsed <= Console.frame_ticks) return;
+  Console.frame_ticks_elapsed %= Console.frame_ticks;
+  if (!Console.frame_irq_enabled) return;
+  InterruptCpu(&Console.cpu, kIrq);
+  Console.ApuRegisterImage[0x15] |= 0x40;
 }
 
 }  // namespace
