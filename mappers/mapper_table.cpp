@@ -2,7 +2,8 @@
 #include "mappers/mapper.h"
 
 extern const Board Board000, Board001, Board002, Board003, Board004, Board007, Board008, Board009,
-    Board010, Board011, Board034, Board044, Board045, Board047, Board049;
+    Board010, Board011, Board034, Board044, Board045, Board047, Board049, Board074, Board112,
+    Board114, Board115, Board116, Board118;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
@@ -21,6 +22,12 @@ const MapperEntry MapperTable[] = {
     {45, &Board045},
     {47, &Board047},
     {49, &Board049},
+    {74, &Board074},
+    {112, &Board112},
+    {114, &Board114},
+    {115, &Board115},
+    {116, &Board116},
+    {118, &Board118},
     {-1, nullptr},
 };
 // clang-format on

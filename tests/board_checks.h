@@ -13,12 +13,17 @@
 #include "mappers/mapper.h"
 #include "tests/fixture.h"
 
-// A pattern page on the PPU's own RAM page n reads as kRamPage + n.
+// A pattern page on the PPU's own RAM page n reads as kRamPage + n, one on
+// page n of the board's memory (EXTRAM) as kBoardRamPage + n.
 constexpr int kRamPage = 100;
+constexpr int kBoardRamPage = 200;
 
 inline int ChrPage(int page) {
-  if (InChrRom(PPUBANK[page])) return int((PPUBANK[page] - CHRROM) / 0x400);
-  return kRamPage + int((PPUBANK[page] - Console.PPURAM) / 0x400);
+  const uint8_t* memory = PPUBANK[page];
+  if (InChrRom(memory)) return int((memory - CHRROM) / 0x400);
+  if (memory >= Console.EXTRAM && memory < Console.EXTRAM + kExtramSize)
+    return kBoardRamPage + int((memory - Console.EXTRAM) / 0x400);
+  return kRamPage + int((memory - Console.PPURAM) / 0x400);
 }
 
 // $8000, $A000, $C000, $E000.
@@ -39,6 +44,23 @@ inline std::vector<int> Pages(int first) {
   std::vector<int> pieces;
   for (int n = 0; n < 8; n++) pieces.push_back(first + n);
   return pieces;
+}
+
+// PPU memory through $2006/$2007, as a program reaches it.
+inline void SetPpuAddress(uint16_t a) {
+  WriteCpu(0x2006, a >> 8);
+  WriteCpu(0x2006, a & 0xFF);
+}
+
+inline void PokePpu(uint16_t a, uint8_t value) {
+  SetPpuAddress(a);
+  WriteCpu(0x2007, value);
+}
+
+inline uint8_t PeekPpu(uint16_t a) {
+  SetPpuAddress(a);
+  ReadCpu(0x2007);
+  return ReadCpu(0x2007);
 }
 
 struct Write {

@@ -22,22 +22,6 @@
 
 namespace {
 
-void SetPpuAddress(uint16_t a) {
-  WriteCpu(0x2006, a >> 8);
-  WriteCpu(0x2006, a & 0xFF);
-}
-
-void PokePpu(uint16_t a, uint8_t value) {
-  SetPpuAddress(a);
-  WriteCpu(0x2007, value);
-}
-
-uint8_t PeekPpu(uint16_t a) {
-  SetPpuAddress(a);
-  ReadCpu(0x2007);
-  return ReadCpu(0x2007);
-}
-
 // The numbers of a list such as "0, 1, 225-229.", ranges expanded.
 std::set<int> ListedNumbers(const std::string& list) {
   std::set<int> numbers;

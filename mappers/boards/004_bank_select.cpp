@@ -23,17 +23,11 @@ void WriteMapper4(uint16_t address, uint8_t value) {
       WriteBankSelectMirroring(value, true);
       break;
     case 0xA001: regs.ram_control = value; break;
-    case 0xC000: regs.irq_latch = value; break;
-    case 0xC001: regs.irq_counter = regs.irq_latch; break;
-    case 0xE000:
-      regs.irq_enabled = 0;
-      AcknowledgeBoardIrq();
-      break;
-    case 0xE001: regs.irq_enabled = 1; break;
+    default: WriteReloadCounterRegister(regs.counter, address, value); break;
   }
 }
 
-void CountMapper4Line() { CountLineReloadingAtZero(regs); }
+void CountMapper4Line() { CountLineReloadingAtZero(regs.counter); }
 
 // The pages show the first 8 KiB while the registers start at 0.
 void InitMapper4() {

@@ -38,7 +38,7 @@ void WriteBlockBoard(uint16_t address, uint8_t value) {
       if (regs.outer == 7) regs.outer = 6;
       ArrangeBlock();
       break;
-    default: WriteCounterRegister(regs.inner, address, value); break;
+    default: WriteCounterRegister(regs.inner.counter, address, value); break;
   }
 }
 
@@ -53,8 +53,8 @@ void WriteMapper47Sram(uint16_t address, uint8_t value) {
   ArrangeBlock();
 }
 
-void CountReloadingFromZero() { CountLineFrom(regs.inner, 0); }
-void CountReloadingFromOne() { CountLineFrom(regs.inner, 1); }
+void CountReloadingFromZero() { CountLineFrom(regs.inner.counter, 0); }
+void CountReloadingFromOne() { CountLineFrom(regs.inner.counter, 1); }
 
 void StartBlockBoard() {
   SRAMBANK = Console.SRAM;

@@ -16,6 +16,14 @@ void LayRegisterPages(const BankSelectRegisters& regs, int reg, ChrLayer lay) {
   if (reg < 2) lay(page + 1, regs.r[reg] + 1);
 }
 
+bool StoreRegister(BankSelectRegisters& regs, int reg, uint8_t value) {
+  switch (reg) {
+    case 6: regs.r6 = value; return false;
+    case 7: regs.r7 = value; return false;
+    default: regs.r[reg] = reg < 2 ? value & 0xFE : value; return true;
+  }
+}
+
 }  // namespace
 
 bool BankRegistersValid(const BankSelectRegisters& regs) {
@@ -44,20 +52,20 @@ void LayBankSelectChr(const BankSelectRegisters& regs, ChrLayer lay) {
 }
 
 bool StoreBankRegister(BankSelectRegisters& regs, uint8_t value) {
-  int reg = regs.bank_select & 7;
-  switch (reg) {
-    case 6: regs.r6 = value; return false;
-    case 7: regs.r7 = value; return false;
-    default: regs.r[reg] = reg < 2 ? value & 0xFE : value; return true;
-  }
+  return StoreRegister(regs, regs.bank_select & 7, value);
+}
+
+void WriteBankRegister(BankSelectRegisters& regs, int reg, uint8_t value, void (*lay_prg)(),
+                       ChrLayer lay) {
+  if (reg < 6 && !CHRROM) return;
+  if (StoreRegister(regs, reg, value))
+    LayBankSelectChrRegister(regs, reg, lay);
+  else
+    lay_prg();
 }
 
 void WriteBankData(BankSelectRegisters& regs, uint8_t value, void (*lay_prg)(), ChrLayer lay) {
-  if ((regs.bank_select & 7) < 6 && !CHRROM) return;
-  if (StoreBankRegister(regs, value))
-    LayBankSelectChrRegister(regs, regs.bank_select & 7, lay);
-  else
-    lay_prg();
+  WriteBankRegister(regs, regs.bank_select & 7, value, lay_prg, lay);
 }
 
 void StartBankRegisters(BankSelectRegisters& regs) {
@@ -72,32 +80,26 @@ void WriteBankSelectMirroring(uint8_t value, bool keep_four_screen) {
   SetMirroring(value & 1 ? 0 : 1);
 }
 
-bool CountedLine() { return Console.scanline < 240 && (Console.PPUMASK & 0x18); }
-
-void CountLineReloadingAtZero(BankSelectRegisters& regs) {
-  if (!CountedLine()) return;
-  uint8_t old = regs.irq_counter;
-  regs.irq_counter = old ? old - 1 : regs.irq_latch;
-  if (old && regs.irq_counter == 0 && regs.irq_enabled) RaiseBoardIrq();
-}
-
-void CountLineFrom(BankSelectRegisters& regs, uint8_t reload_at) {
-  if (!regs.irq_enabled || !CountedLine()) return;
-  uint8_t old = regs.irq_counter--;
-  if (old == reload_at) {
-    regs.irq_counter = regs.irq_latch;
-    RaiseBoardIrq();
-  }
-}
-
-void WriteCounterRegister(BankSelectRegisters& regs, uint16_t address, uint8_t value) {
+bool WriteRelayingBankSelect(BankSelectRegisters& regs, uint16_t address, uint8_t value,
+                             void (*lay_prg)(), ChrLayer lay) {
   switch (address & 0xE001) {
-    case 0xC000: regs.irq_counter = value; break;
-    case 0xC001: regs.irq_latch = value; break;
-    case 0xE000:
-      regs.irq_enabled = 0;
-      AcknowledgeBoardIrq();
-      break;
-    case 0xE001: regs.irq_enabled = 1; break;
+    case 0x8000:
+      regs.bank_select = value;
+      LayBankSelectChr(regs, lay);
+      lay_prg();
+      return true;
+    case 0x8001: WriteBankData(regs, value, lay_prg, lay); return true;
+    case 0xA000: WriteBankSelectMirroring(value, true); return true;
+    case 0xA001: regs.ram_control = value; return true;
+    default: return false;
   }
+}
+
+void StartRelayingBankSelect(BankSelectRegisters& regs, void (*lay_prg)(), ChrLayer lay) {
+  SRAMBANK = Console.SRAM;
+  if (CHRROM) StartBankRegisters(regs);
+  regs.r6 = 0;
+  regs.r7 = 1;
+  lay_prg();
+  LayBankSelectChr(regs, lay);
 }

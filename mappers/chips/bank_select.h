@@ -2,11 +2,12 @@
 // register whose low three bits pick one of eight bank registers (two 2 KiB
 // and four 1 KiB character banks r0-r5, two 8 KiB program banks r6 and r7),
 // bit 6 the program arrangement and bit 7 the character inversion, plus the
-// scanline counter. Nothing here knows a board number: a board passes its
+// scanline counter of chips/line_counter.h. Nothing here knows a board number: a board passes its
 // registers and, for an outer bank, a layer that translates each piece.
 #pragma once
 #include <cstdint>
 
+#include "mappers/chips/line_counter.h"
 #include "mappers/mapper.h"
 
 // Board 4's saved block byte for byte; the other boards embed it in theirs.
@@ -19,9 +20,7 @@ struct BankSelectRegisters {
   int32_t r6;
   int32_t r7;
   int32_t r[6];  // character registers r0-r5; r0 and r1 are even
-  uint8_t irq_enabled;
-  uint8_t irq_counter;
-  uint8_t irq_latch;
+  LineCounter counter;
   uint8_t pad43;
 };
 static_assert(sizeof(BankSelectRegisters) == 44, "board 4's block is saved byte for byte");
@@ -43,9 +42,13 @@ void LayBankSelectChr(const BankSelectRegisters& regs, ChrLayer lay = SetChr1);
 // Stores a $8001 value in the register bank_select names (r0 and r1 even);
 // true for a character register.
 bool StoreBankRegister(BankSelectRegisters& regs, uint8_t value);
-// A $8001 write as board 4 takes it: a character write is ignored without CHR
-// ROM; otherwise only the written register's pages move (a new inversion waits
-// for the next character write), and a program write re-lays the program.
+// A write to bank register reg (0-7) as board 4 takes it: a character write
+// is ignored without CHR ROM; otherwise only the written register's pages
+// move (a new inversion waits for the next character write), and a program
+// write re-lays the program.
+void WriteBankRegister(BankSelectRegisters& regs, int reg, uint8_t value, void (*lay_prg)(),
+                       ChrLayer lay = SetChr1);
+// A $8001 write: WriteBankRegister on the register bank_select names.
 void WriteBankData(BankSelectRegisters& regs, uint8_t value, void (*lay_prg)(),
                    ChrLayer lay = SetChr1);
 // r0-r5 showing the first 8 KiB in order (0, 2, 4, 5, 6, 7), r6 0 and r7 1.
@@ -54,14 +57,12 @@ void StartBankRegisters(BankSelectRegisters& regs);
 // theirs when keep_four_screen is set.
 void WriteBankSelectMirroring(uint8_t value, bool keep_four_screen);
 
-// Lines the counters count: 0-239 with the background or the sprites on.
-bool CountedLine();
-// Board 4's counter on a counted line: a count of 0 reloads the latch, and a
-// count that reaches 0 from above interrupts while enabled.
-void CountLineReloadingAtZero(BankSelectRegisters& regs);
-// The multicarts' counter on a counted line while enabled: it counts down, and
-// a count from reload_at reloads the latch and interrupts.
-void CountLineFrom(BankSelectRegisters& regs, uint8_t reload_at);
-// The multicarts' counter registers: $C000 counter, $C001 latch, $E000
-// disable and acknowledge, $E001 enable.
-void WriteCounterRegister(BankSelectRegisters& regs, uint16_t address, uint8_t value);
+// The boards that re-lay both layouts on every bank-select write. Their
+// $8000-$A001: $8000 selects and lays the characters, then the program; $8001
+// as WriteBankData; $A000 mirroring, four screens kept; $A001 stored. False
+// for the addresses from $C000 on, which the board decodes itself.
+bool WriteRelayingBankSelect(BankSelectRegisters& regs, uint16_t address, uint8_t value,
+                             void (*lay_prg)(), ChrLayer lay = SetChr1);
+// Their power-on: r6 0 and r7 1, with CHR ROM r0-r5 as StartBankRegisters
+// (else 0), and both layouts laid.
+void StartRelayingBankSelect(BankSelectRegisters& regs, void (*lay_prg)(), ChrLayer lay = SetChr1);

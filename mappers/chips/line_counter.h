@@ -1,0 +1,42 @@
+// The scanline counters of the command-and-data boards: an 8-bit count, a
+// reload latch and an enable, stepped by the board's ScanlineSlot on the lines
+// the counters count. Nothing here knows a board number.
+#pragma once
+#include <cstdint>
+
+struct LineCounter {
+  uint8_t irq_enabled;
+  uint8_t irq_counter;
+  uint8_t irq_latch;
+};
+static_assert(sizeof(LineCounter) == 3, "embedded in saved blocks byte for byte");
+
+// Lines the counters count: 0-239 with the background or the sprites on.
+bool CountedLine();
+// Board 4's counter on a counted line: a count of 0 reloads the latch, and a
+// count that reaches 0 from above interrupts while enabled.
+void CountLineReloadingAtZero(LineCounter& counter);
+// The counter on a counted line while enabled: it counts down, and a count
+// from reload_at reloads the latch and interrupts.
+void CountLineFrom(LineCounter& counter, uint8_t reload_at);
+// Board 4's registers: $C000 latch, $C001 counter := latch at once, $E000
+// disable and acknowledge, $E001 enable, decoded by address & $E001.
+void WriteReloadCounterRegister(LineCounter& counter, uint16_t address, uint8_t value);
+// $C000 counter, $C001 latch, $E000 disable and acknowledge, $E001 enable,
+// decoded by address & $E001.
+void WriteCounterRegister(LineCounter& counter, uint16_t address, uint8_t value);
+
+// A counter whose interrupt, once due, stays requested on every line until
+// the program writes one of its registers.
+struct PendingLineCounter {
+  LineCounter line;
+  uint8_t irq_pending;
+};
+static_assert(sizeof(PendingLineCounter) == 4, "embedded in saved blocks byte for byte");
+
+// On lines 0-239 with rendering on and the counter enabled, it counts down
+// (line 0 twice) and a count from 0 reloads the latch and makes the interrupt
+// due; a due interrupt is requested on every line, counted or not.
+void CountLinePending(PendingLineCounter& counter);
+// The registers of WriteCounterRegister; every write acknowledges.
+void WritePendingCounterRegister(PendingLineCounter& counter, uint16_t address, uint8_t value);
