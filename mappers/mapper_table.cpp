@@ -2,8 +2,8 @@
 #include "mappers/mapper.h"
 
 extern const Board Board000, Board001, Board002, Board003, Board004, Board007, Board008, Board009,
-    Board010, Board011, Board034, Board044, Board045, Board047, Board049, Board074, Board112,
-    Board114, Board115, Board116, Board118;
+    Board010, Board011, Board034, Board044, Board045, Board047, Board049, Board064, Board074,
+    Board076, Board088, Board095, Board100, Board112, Board114, Board115, Board116, Board118;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
@@ -22,7 +22,12 @@ const MapperEntry MapperTable[] = {
     {45, &Board045},
     {47, &Board047},
     {49, &Board049},
+    {64, &Board064},
     {74, &Board074},
+    {76, &Board076},
+    {88, &Board088},
+    {95, &Board095},
+    {100, &Board100},
     {112, &Board112},
     {114, &Board114},
     {115, &Board115},
