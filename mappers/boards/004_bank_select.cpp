@@ -39,10 +39,6 @@ void InitMapper4() {
   FirstChr8();
 }
 
-bool Mapper4RegistersValid(const void* block) {
-  return BankRegistersValid(*static_cast<const BankSelectRegisters*>(block));
-}
-
 }  // namespace
 
-extern const Board Board004 = {InitMapper4, &regs, sizeof regs, __FILE__, Mapper4RegistersValid};
+extern const Board Board004 = {InitMapper4, &regs, sizeof regs, __FILE__, BankSelectBlockValid};

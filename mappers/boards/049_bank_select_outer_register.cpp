@@ -73,10 +73,6 @@ void InitMapper49() {
   DefaultLayout();
 }
 
-bool Mapper49RegistersValid(const void* block) {
-  return BankRegistersValid(static_cast<const Mapper49Registers*>(block)->inner);
-}
-
 }  // namespace
 
-extern const Board Board049 = {InitMapper49, &regs, sizeof regs, __FILE__, Mapper49RegistersValid};
+extern const Board Board049 = {InitMapper49, &regs, sizeof regs, __FILE__, BankSelectBlockValid};

@@ -81,4 +81,4 @@ void InitMapper74() {
 
 }  // namespace
 
-extern const Board Board074 = {InitMapper74, &regs, sizeof regs, __FILE__};
+extern const Board Board074 = {InitMapper74, &regs, sizeof regs, __FILE__, BankSelectBlockValid};

@@ -29,4 +29,4 @@ void InitMapper95() {
 
 }  // namespace
 
-extern const Board Board095 = {InitMapper95, &regs, sizeof regs, __FILE__};
+extern const Board Board095 = {InitMapper95, &regs, sizeof regs, __FILE__, BankSelectBlockValid};

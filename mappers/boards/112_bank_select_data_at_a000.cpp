@@ -46,4 +46,4 @@ void InitMapper112() {
 
 }  // namespace
 
-extern const Board Board112 = {InitMapper112, &regs, sizeof regs, __FILE__};
+extern const Board Board112 = {InitMapper112, &regs, sizeof regs, __FILE__, BankSelectBlockValid};

@@ -84,8 +84,16 @@ void InitMapper116() {
   StartDirectCounterBoard();
 }
 
+bool DirectCounterRegistersValid(const void* block) {
+  const DirectCounterRegisters& saved = *static_cast<const DirectCounterRegisters*>(block);
+  return BankRegistersValid(saved.inner) && saved.chr_high <= 1;
+}
+
 }  // namespace
 
-extern const Board Board114 = {InitMapper114, &regs, sizeof regs, __FILE__};
-extern const Board Board115 = {InitMapper115, &regs, sizeof regs, __FILE__};
-extern const Board Board116 = {InitMapper116, &regs, sizeof regs, __FILE__};
+extern const Board Board114 = {InitMapper114, &regs, sizeof regs, __FILE__,
+                               DirectCounterRegistersValid};
+extern const Board Board115 = {InitMapper115, &regs, sizeof regs, __FILE__,
+                               DirectCounterRegistersValid};
+extern const Board Board116 = {InitMapper116, &regs, sizeof regs, __FILE__,
+                               DirectCounterRegistersValid};

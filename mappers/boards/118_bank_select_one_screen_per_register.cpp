@@ -42,4 +42,4 @@ void InitMapper118() {
 
 }  // namespace
 
-extern const Board Board118 = {InitMapper118, &regs, sizeof regs, __FILE__};
+extern const Board Board118 = {InitMapper118, &regs, sizeof regs, __FILE__, BankSelectBlockValid};

@@ -33,6 +33,10 @@ bool BankRegistersValid(const BankSelectRegisters& regs) {
   return is_byte(regs.r6) && is_byte(regs.r7);
 }
 
+bool BankSelectBlockValid(const void* block) {
+  return BankRegistersValid(*static_cast<const BankSelectRegisters*>(block));
+}
+
 void LayBankSelectPrg(const BankSelectRegisters& regs, int second_last, int last, PrgLayer lay) {
   bool swapped = regs.bank_select & 0x40;
   lay(swapped ? 2 : 0, regs.r6);

@@ -27,6 +27,9 @@ static_assert(sizeof(BankSelectRegisters) == 44, "board 4's block is saved byte 
 
 // True when every bank register holds a byte, as $8001 writes leave them.
 bool BankRegistersValid(const BankSelectRegisters& regs);
+// The same for a saved block that starts with the registers and whose other
+// fields are safe whatever they hold.
+bool BankSelectBlockValid(const void* block);
 
 // Where a selected piece lands; a board's outer-bank rule wraps SetPrg8/SetChr1.
 using PrgLayer = void (*)(int window, int piece);
