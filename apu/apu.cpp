@@ -48,6 +48,7 @@ const uint32_t DmcRateTable[16] = {428, 380, 340, 320, 286, 254, 226, 214,
 // carried to the next frame.
 uint8_t apu_enable;
 uint8_t raw_values[kSamplesPerFrame];
+int sample_nudge;
 
 ApuChannelState& Channels() { return Console.apu_channels; }
 
@@ -370,6 +371,17 @@ void RenderDmc() {
   if (!played && d.raw_count > 0) SpreadRawValues(d);
 }
 
+// in[0..n) onto out[0..count), both ends kept, between them by linear
+// interpolation in 16.16 fixed point.
+void StretchSamples(const int16_t* in, int n, int16_t* out, int count) {
+  for (int j = 0; j < count; j++) {
+    const int64_t at = (int64_t(j) * (n - 1) << 16) / (count - 1);
+    const int i = int(at >> 16), next = std::min(i + 1, n - 1);
+    const int64_t fraction = at & 0xFFFF;
+    out[j] = int16_t(in[i] + (((in[next] - in[i]) * fraction) >> 16));
+  }
+}
+
 }  // namespace
 
 void AppendApuLog(uint8_t code, uint8_t value) {
@@ -419,6 +431,8 @@ void ResetApu() {
   Console.apu_log_pos = 0;
 }
 
+void SetSampleNudge(int samples) { sample_nudge = samples; }
+
 void RenderApuFrame() {
   RenderPulse(0);
   RenderPulse(1);
@@ -432,6 +446,9 @@ void RenderApuFrame() {
     for (int c = 0; c < kApuChannels; c++) sum += ApuChannelBuffers[c][i];
     samples[i] = int16_t(sum * 32);
   }
-  if (MuteSound != 1) FrontEnd.queue_audio(samples, kSamplesPerFrame);
+  const int count = kSamplesPerFrame + sample_nudge;
+  int16_t stretched[1024];
+  if (sample_nudge != 0) StretchSamples(samples, kSamplesPerFrame, stretched, count);
+  if (MuteSound != 1) FrontEnd.queue_audio(sample_nudge ? stretched : samples, count);
   Console.apu_log_pos = 0;
 }

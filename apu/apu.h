@@ -18,3 +18,7 @@ void AppendApuLog(uint8_t code, uint8_t value);
 void ResetApu();
 // Renders the frame's samples and hands them to FrontEnd.queue_audio.
 void RenderApuFrame();
+// From the next frame on, hands on that many samples more (fewer when
+// negative) than a frame renders, the frame's sound stretched evenly: display
+// sync's hold on the sound queue. At most 0.5 % of a frame; 0 by default.
+void SetSampleNudge(int samples);

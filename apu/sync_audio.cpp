@@ -101,6 +101,14 @@ void AudioCallback(void*, uint8_t* stream, int length) {
   SDL_SemPost(audio_free_sem);
 }
 
+int QueuedAudioSamples() {
+  if (!audio_open) return 0;
+  const int full = audio_buffer_count - 1 - int(SDL_SemValue(audio_free_sem));
+  return full * kAudioBufferSamples + audio_write_offset;
+}
+
+int AudioQueueCapacity() { return audio_open ? audio_buffer_count * kAudioBufferSamples : 0; }
+
 bool AudioPaces() { return audio_open && MuteSound != 1; }
 
 void InstallSyncAudio() {

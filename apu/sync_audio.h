@@ -17,6 +17,10 @@ void AudioCallback(void* userdata, uint8_t* stream, int length);
 // True while queued sound holds the emulation to real time; otherwise the
 // caller must pace frames itself.
 bool AudioPaces();
+// Samples queued and not yet played, and the most the queue holds before the
+// producer blocks; both 0 while the device is closed.
+int QueuedAudioSamples();
+int AudioQueueCapacity();
 // Points FrontEnd's audio hooks at this queue: every power-on starts SDL's
 // audio subsystem and reopens the queue at 44100 Hz mono.
 void InstallSyncAudio();

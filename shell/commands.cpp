@@ -3,9 +3,12 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Pixmap.H>
-#include <GL/gl.h>
+#include <FL/Fl_Return_Button.H>
 #include <X11/keysym.h>
+#include <limits.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,9 +21,9 @@
 #include "shell/dialogs.h"
 #include "shell/emulation.h"
 #include "shell/folders.h"
+#include "shell/recent.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "video/present.h"
 #include "video/screenshot.h"
 #include "video/title_scene.h"
 
@@ -70,12 +73,17 @@ void ShowStateError(int result, const std::string& path) {
   ShowError(text.c_str());
 }
 
+std::string rom_folder, state_folder;
+
+FileDialog StateDialog(bool save, const char* title, const std::string& folder,
+                       const std::string& file_name) {
+  return {save, title, kStateFilter, "*.sav", "sav", folder.c_str(), file_name, &state_folder};
+}
+
 void LoadStateCommand() {
-  std::string path, folder = SettingFolder(SavePath);
-  if (!ChooseFile({false, "Load Savestate", kStateFilter, "*.sav", "sav", folder.c_str(), ""},
-                  &path))
-    return;
-  if (running != 1) return;
+  const std::string folder = SettingFolder(SavePath);
+  std::string path;
+  if (running != 1 || !ChooseFile(StateDialog(false, "Load Savestate", folder, ""), &path)) return;
   int result = LoadState(path.c_str());
   if (result == kStateOk)
     KeepBatteryRam();
@@ -84,39 +92,68 @@ void LoadStateCommand() {
 }
 
 void SaveStateCommand() {
-  std::string path, folder = SaveFolder(SavePath);
+  const std::string folder = running == 1 ? SaveFolder(SavePath) : "";
+  std::string path;
   if (folder.empty() ||
-      !ChooseFile({true, "Save Savestate", kStateFilter, "*.sav", "sav", folder.c_str(), ""},
-                  &path))
+      !ChooseFile(StateDialog(true, "Save Savestate", folder, CartridgeName() + ".sav"), &path))
     return;
-  if (running != 1) return;
   int result = SaveState(path.c_str());
   if (result != kStateOk) ShowStateError(result, path);
 }
 
-// Only the close box ends it; Escape does nothing here.
-void OnAboutClose(Fl_Widget* window, void*) {
-  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-  window->hide();
+// A cartridge that has gone since it was listed leaves the list.
+void OpenRecentCommand(int index) {
+  const std::string path = RecentRoms[index];
+  if (access(path.c_str(), F_OK) != 0) {
+    RemoveRecentRom(index);
+    UpdateMenu();
+    ShowError(("File not found: " + path + "\nIt is taken off the recent list.").c_str());
+    return;
+  }
+  LoadRom(path.c_str());
 }
 
+// The dialog's own callback (close box, Escape) and its OK button's.
+void CloseAbout(Fl_Widget* widget, void*) {
+  Fl_Window* dialog = widget->as_window() ? widget->as_window() : widget->window();
+  dialog->hide();
+}
+
+// Sized to its credits, so that every line shows whole in any font; the OK
+// button, Return and Escape close it.
 void AboutCommand() {
   static Fl_Pixmap banner(about_banner_xpm);
-  Fl_Double_Window dialog(292, 180, "About Tavik...");
-  auto* picture = new Fl_Box(0, 0, 292, 95);
+  constexpr int kMargin = 8, kTextSize = 12, kButtonWidth = 80, kButtonHeight = 25;
+  // Made before the dialog, which takes it over below.
+  auto* credits = new Fl_Box(0, 0, 0, 0, kCredits);
+  credits->labelsize(kTextSize);
+  int text_width = 0, text_height = 0;
+  credits->measure_label(text_width, text_height);
+  const int width = std::max(banner.w(), text_width + 4 * kMargin);
+  const int group_top = banner.h();
+  const int group_height = text_height + 4 * kMargin;
+  const int button_top = group_top + group_height + kMargin;
+  const int height = button_top + kButtonHeight + kMargin;
+
+  Fl_Double_Window dialog(width, height, "About Tavik...");
+  auto* picture = new Fl_Box((width - banner.w()) / 2, 0, banner.w(), banner.h());
   picture->image(banner);
-  picture->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-  auto* group = new Fl_Box(FL_ENGRAVED_FRAME, 0, 93, 292, 86, "Credits");
+  auto* group = new Fl_Box(FL_ENGRAVED_FRAME, kMargin / 2, group_top, width - kMargin, group_height,
+                           "Credits");
   group->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-  group->labelsize(12);
-  auto* text = new Fl_Box(8, 108, 276, 67, kCredits);
-  text->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
-  text->labelsize(11);
+  group->labelsize(kTextSize);
+  credits->resize(2 * kMargin, group_top + 3 * kMargin, text_width, text_height);
+  credits->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
+  dialog.add(credits);
+  auto* ok = new Fl_Return_Button((width - kButtonWidth) / 2, button_top, kButtonWidth,
+                                  kButtonHeight, "OK");
+  ok->callback(CloseAbout);
   dialog.end();
   dialog.set_modal();
-  dialog.callback(OnAboutClose);
-  dialog.position((Fl::w() - dialog.w()) / 2, (Fl::h() - dialog.h()) / 2);
+  dialog.callback(CloseAbout);  // the close box and Escape
+  CentreOnMainWindow(&dialog);
   dialog.show();
+  ok->take_focus();
   while (dialog.shown()) Fl::wait();
 }
 
@@ -144,12 +181,18 @@ void RunMenuCommand(int id) {
     SaveSlotCommand(id - kCommandSaveSlot);
   if (id > kCommandLoadSlot && id <= kCommandLoadSlot + kQuickSlots)
     LoadSlotCommand(id - kCommandLoadSlot);
+  if (id >= kCommandRecent && id < kCommandRecent + kRecentRoms)
+    OpenRecentCommand(id - kCommandRecent);
 }
 
 void OpenRomCommand() {
-  std::string path, folder = SettingFolder(RomPath);
-  if (ChooseFile({false, "Load ROM", "NES ROMs (*.nes)", "*.nes", "nes", folder.c_str(), ""},
-                 &path))
+  // Across runs the chooser starts where the latest cartridge was found.
+  if (rom_folder.empty() && RecentRomCount() > 0) rom_folder = FolderOf(RecentRoms[0]);
+  const std::string folder = SettingFolder(RomPath);
+  std::string path;
+  if (ChooseFile(
+          {false, "Load ROM", "NES ROMs (*.nes)", "*.nes", "nes", folder.c_str(), "", &rom_folder},
+          &path))
     LoadRom(path.c_str());
 }
 
@@ -164,8 +207,8 @@ void LoadRom(const char* path) {
   }
   running = 1;
   StartGame(path);
+  char full_path[PATH_MAX];
+  AddRecentRom(realpath(path, full_path) ? full_path : path);
+  UpdateMenu();
   EndTitleScene();
-  SetProjection(1.3333f);
-  LoadFrameModelView();
-  glEnable(GL_DEPTH_TEST);
 }

@@ -1,6 +1,9 @@
 #include "shell/dialogs.h"
 
-#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_File_Input.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +11,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+const char kProgramTitle[] = "Tavik";
 
 bool IsFolder(const char* path) {
   struct stat info;
@@ -22,45 +28,88 @@ bool HasExtension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
 
-// The chooser shows a filter as its name followed by "(pattern)".
+// The chooser's filter: the name followed by "(pattern)".
 std::string ChooserFilter(const FileDialog& dialog) {
-  std::string name = dialog.description;
-  std::string shown = std::string("(") + dialog.pattern + ")";
+  const std::string name = dialog.description;
+  const std::string shown = std::string("(") + dialog.pattern + ")";
   if (name.size() > shown.size() &&
       name.compare(name.size() - shown.size(), shown.size(), shown) == 0)
-    name.erase(name.size() - shown.size());
-  return name + "\t" + dialog.pattern;
+    return name;
+  return name + " " + shown;
 }
 
-// A box draws the text after a lone '@' as a symbol, so each is doubled to
-// show as itself: a path like "user@host/game.nes" stays whole.
-std::string BoxText(const char* text) {
+Fl_File_Input* FindFileInput(Fl_Widget* widget) {
+  if (auto* input = dynamic_cast<Fl_File_Input*>(widget)) return input;
+  Fl_Group* group = widget->as_group();
+  for (int i = 0; group && i < group->children(); i++)
+    if (Fl_File_Input* input = FindFileInput(group->child(i))) return input;
+  return nullptr;
+}
+
+// The chooser selects the whole path it shows, so a name typed over it would
+// lose the folder: only the name's stem ("game" of "/saves/game.sav") is
+// selected, and without a name the cursor waits after the folder.
+void SelectStem(Fl_Window* chooser_window) {
+  Fl_File_Input* input = chooser_window ? FindFileInput(chooser_window) : nullptr;
+  if (!input || !input->value()) return;
+  const std::string path = input->value();
+  const size_t stem = path.rfind('/') + 1;
+  const size_t dot = path.rfind('.');
+  input->position(stem, dot != std::string::npos && dot > stem ? dot : path.size());
+}
+
+// The chooser completes a typed name against the current folder, so while it
+// is open that is the folder it shows. The chosen path, or empty.
+std::string ShowInFolder(Fl_File_Chooser* chooser, const std::string& folder) {
+  char current[PATH_MAX];
+  const bool moved = getcwd(current, sizeof current) && chdir(folder.c_str()) == 0;
+  chooser->show();
+  SelectStem(Fl::first_window());
+  while (chooser->shown()) Fl::wait();
+  const std::string chosen = chooser->count() > 0 && chooser->value() ? chooser->value() : "";
+  if (moved && chdir(current) != 0) perror("tavik: cannot return to the starting folder");
+  return chosen;
+}
+
+bool ConfirmReplace(const std::string& path) {
+  fl_message_title(kProgramTitle);
+  return fl_choice("%s already exists.\nDo you want to replace it?", "Cancel", "Replace", nullptr,
+                   LabelText(path.c_str()).c_str()) == 1;
+}
+
+}  // namespace
+
+std::string LabelText(const char* text, const char* marks) {
   std::string shown;
   for (const char* p = text; *p; p++) {
-    if (*p == '@') shown += '@';
+    if (strchr(marks, *p)) shown += *p;
     shown += *p;
   }
   return shown;
 }
 
-}  // namespace
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+std::string ChooserFolder(const FileDialog& dialog) {
+  const char* folder = dialog.folder;
+  if (dialog.last_folder && IsFolder(dialog.last_folder->c_str()))
+    folder = dialog.last_folder->c_str();
+  // A folder that does not exist leaves the chooser in the current one.
+  char path[PATH_MAX];
+  if (!realpath(IsFolder(folder) ? folder : ".", path)) return ".";
+  return path;
+}
 
 bool ChooseFile(const FileDialog& dialog, std::string* path) {
-  Fl_Native_File_Chooser chooser;
-  chooser.type(dialog.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
-                           : Fl_Native_File_Chooser::BROWSE_FILE);
-  chooser.title(dialog.title);
-  chooser.filter(ChooserFilter(dialog).c_str());
-  // A folder that does not exist leaves the chooser in the current one.
-  char folder[PATH_MAX];
-  if (!realpath(IsFolder(dialog.folder) ? dialog.folder : ".", folder))
-    snprintf(folder, sizeof folder, ".");
-  chooser.directory(folder);
-  // The chooser reads a bare name as one in the current folder.
-  std::string preset = std::string(folder) + "/" + dialog.file_name;
-  if (*dialog.file_name) chooser.preset_file(preset.c_str());
-  if (chooser.show() != 0 || !chooser.filename() || !*chooser.filename()) return false;
-  *path = chooser.filename();
+  const std::string folder = ChooserFolder(dialog);
+  Fl_File_Chooser chooser(folder.c_str(), ChooserFilter(dialog).c_str(),
+                          dialog.save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE,
+                          dialog.title);
+  chooser.preview(0);
+  chooser.directory(folder.c_str());
+  chooser.value((folder + "/" + dialog.file_name).c_str());
+  *path = ShowInFolder(&chooser, folder);
+  if (path->empty()) return false;
   bool exists = access(path->c_str(), F_OK) == 0;
   if (!HasExtension(*path) && (dialog.save || !exists)) {
     *path += std::string(".") + dialog.extension;
@@ -70,18 +119,19 @@ bool ChooseFile(const FileDialog& dialog, std::string* path) {
     ShowError(("File not found: " + *path).c_str());
     return false;
   }
-  return true;
+  if (dialog.last_folder) *dialog.last_folder = FolderOf(*path);
+  return !dialog.save || !exists || ConfirmReplace(*path);
 }
 
 void ShowError(const char* text) {
   fprintf(stderr, "tavik: %s\n", text);
   fl_close = "OK";
-  fl_message_title("Tavik");
-  fl_alert("%s", BoxText(text).c_str());
+  fl_message_title(kProgramTitle);
+  fl_alert("%s", LabelText(text).c_str());
 }
 
 void ShowMessage(const char* title, const char* text) {
   fl_close = "OK";
   fl_message_title(title);
-  fl_message("%s", BoxText(text).c_str());
+  fl_message("%s", LabelText(text).c_str());
 }

@@ -9,11 +9,23 @@ struct FileDialog {
   const char* pattern;      // "*.nes"
   const char* extension;    // added when the chosen name has none
   const char* folder;       // initial folder; a missing one leaves the current one
-  const char* file_name;    // initial name, or empty
+  std::string file_name;    // initial name, or empty
+  // The folder last chosen in, kept by the caller: the chooser starts there
+  // once it is set, and sets it.
+  std::string* last_folder;
 };
 
-// True with the chosen path; false when the user cancels.
+// "/games/" for "/games/game.nes".
+std::string FolderOf(const std::string& path);
+// The folder the chooser starts in.
+std::string ChooserFolder(const FileDialog& dialog);
+// True with the chosen path; false when the user cancels, also when a save
+// chooser's file exists and the user would rather not replace it.
 bool ChooseFile(const FileDialog& dialog, std::string* path);
+// The text as a label shows it: a box draws what follows a lone '@' as a
+// symbol and a menu underlines the letter after a lone '&', so each mark is
+// doubled; a path like "user@host/game.nes" stays whole.
+std::string LabelText(const char* text, const char* marks = "@");
 // A box with an OK button; also printed on stderr, where a terminal shows it.
 void ShowError(const char* text);
 void ShowMessage(const char* title, const char* text);

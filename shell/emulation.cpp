@@ -86,6 +86,8 @@ void StartGame(const char* path) {
       StartBatteryRam(Console.battery ? SettingFolder(SavePath) + "/" + cartridge + ".srm" : ""));
 }
 
+const std::string& CartridgeName() { return cartridge; }
+
 void SaveBatteryRam() { ShowProblem(FlushBatteryRam()); }
 
 bool Paused() { return paused; }

@@ -2,9 +2,12 @@
 // save slots), the pads, the battery file and the window title's notices.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // After a cartridge from path has been loaded and powered on.
 void StartGame(const char* path);
+// The running cartridge's file name without its extension; empty before one runs.
+const std::string& CartridgeName();
 // Before the cartridge is replaced and at every normal exit: the battery file
 // is brought up to date.
 void SaveBatteryRam();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "apu/apu.h"
 #include "apu/sync_audio.h"
 #include "core/cartridge.h"
 #include "core/frontend.h"
@@ -17,8 +18,10 @@
 #include "input/keyboard.h"
 #include "shell/dialogs.h"
 #include "shell/emulation.h"
+#include "shell/pacing.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/x_window.h"
 #include "video/present.h"
 #include "video/title_scene.h"
 
@@ -30,6 +33,9 @@ float fps_frames = 0.0f;
 float fps_last = 0.0f;
 char title[20];
 int64_t frame_deadline = 0;  // when the unpaced running branch may start the next frame
+constexpr int kFramesBetweenSyncChecks = 60;
+int frames_to_sync_check = 0;
+bool display_sync = false;
 
 int64_t Now() {
   timespec t;
@@ -61,17 +67,41 @@ void UpdateFpsTitle() {
   }
 }
 
-// Without a sound device holding the emulation back, a monotonic clock keeps
-// 60 frames a second; a late frame does not make the next ones hurry.
-void PaceFrame() {
-  if (AudioPaces()) {
-    SleepMilliseconds(10);
-    return;
-  }
+// A monotonic clock keeping 60 frames a second; a late frame does not make
+// the next ones hurry.
+void WaitNextFrame() {
   int64_t now = Now();
   frame_deadline = now - frame_deadline > kFrameNanoseconds ? now + kFrameNanoseconds
                                                             : frame_deadline + kFrameNanoseconds;
   SleepUntil(frame_deadline);
+}
+
+// Without a sound device holding the emulation back, the frame clock paces.
+void PaceFrame() {
+  if (AudioPaces())
+    SleepMilliseconds(10);
+  else
+    WaitNextFrame();
+}
+
+void SetDisplaySync(bool on) {
+  if (on != display_sync) SetSwapInterval(on ? 1 : 0);
+  display_sync = on;
+  if (!on) SetSampleNudge(0);
+}
+
+// The display's vertical sync paces only while the sound queue is the clock
+// and the display keeps within 1 % of the game's rate; otherwise swaps do not
+// wait for it. Checked once a second, as the window may move to another
+// monitor; meanwhile each frame's sound keeps the queue half full.
+void FollowDisplay(Fl_Window* window) {
+  if (--frames_to_sync_check <= 0) {
+    const double frame_rate = double(kSampleRate) / kSamplesPerFrame;
+    SetDisplaySync(AudioPaces() && DisplaySyncFits(DisplayRefreshRate(window), frame_rate));
+    frames_to_sync_check = kFramesBetweenSyncChecks;
+  }
+  if (display_sync)
+    SetSampleNudge(SampleNudge(QueuedAudioSamples(), AudioQueueCapacity(), kSamplesPerFrame));
 }
 
 // A pause counts no frames, and the count starts afresh after it.
@@ -81,13 +111,17 @@ void PausedPass() {
   SleepMilliseconds(10);
 }
 
-void RunningPass() {
+void RunningPass(Fl_Window* window) {
   if (Paused()) {
     PausedPass();
   } else if (FastForward()) {
+    // As fast as the machine allows: no waiting for the display either.
+    SetDisplaySync(false);
+    frames_to_sync_check = 0;
     RunFastFrame();
     UpdateFpsTitle();
   } else {
+    FollowDisplay(window);
     RunFrame();
     UpdateFpsTitle();
     PaceFrame();
@@ -99,7 +133,7 @@ void IdlePass() {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   DrawTitleScene();
   SwapPicture();
-  SleepMilliseconds(1);
+  WaitNextFrame();
 }
 
 }  // namespace
@@ -117,6 +151,7 @@ int main(int argc, char** argv) {
             "available on this display\n");
     return 1;
   }
+  PlaceMainWindow();
   InitTitleScene();
   InitKeyboard();
   if (const char* problem = InitGamepads())
@@ -138,7 +173,7 @@ int main(int argc, char** argv) {
     }
     UpdateGame();
     if (running == 1)
-      RunningPass();
+      RunningPass(picture->top_window());
     else
       IdlePass();
   }

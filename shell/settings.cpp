@@ -11,6 +11,8 @@
 #include "input/keyboard.h"
 #include "shell/folders.h"
 #include "shell/profile.h"
+#include "shell/recent.h"
+#include "video/picture_fit.h"
 
 int UseFragmentShaders = 0;
 char FragShaderPath[kSettingText];
@@ -20,6 +22,9 @@ int WindowHeight;
 char RomPath[kSettingText];
 char SavePath[kSettingText];
 char ScreeniePath[kSettingText];
+int Filter = kFilterNearest;
+int Aspect = kAspect4x3;
+int IntegerScale = 0;
 
 namespace {
 
@@ -28,6 +33,9 @@ constexpr int kDefaultHeight = 480;
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
 const char* const kRegionNames[] = {"auto", "ntsc", "pal"};  // by RegionSetting
+
+const char* const kFilterNames[] = {"nearest", "linear"};      // by PictureFilter
+const char* const kAspectNames[] = {"4:3", "8:7", "stretch"};  // by PictureAspect
 
 std::string problems;
 
@@ -39,15 +47,23 @@ int ReadWindowSide(const char* key, int fallback, const char* path) {
   return fallback;
 }
 
-// auto, ntsc or pal, in any case.
-int ReadRegion(const char* path) {
+// The index of the value among names (any case), or the first name's with a
+// message when the value is none of them.
+template <size_t N>
+int ReadChoice(const char* section, const char* key, const char* const (&names)[N],
+               const char* path) {
   char text[kSettingText];
-  ReadProfileString("Emulation", "Region", "auto", text, kSettingText, path);
-  for (int region : {kRegionAuto, kRegionNtsc, kRegionPal})
-    if (strcasecmp(text, kRegionNames[region]) == 0) return region;
-  fprintf(stderr, "tavik: Region=%s in %s is not auto, ntsc or pal; using auto\n", text, path);
-  return kRegionAuto;
+  ReadProfileString(section, key, names[0], text, sizeof text, path);
+  for (size_t i = 0; i < N; i++)
+    if (strcasecmp(text, names[i]) == 0) return static_cast<int>(i);
+  std::string choices = names[0];
+  for (size_t i = 1; i < N; i++) choices += std::string(i + 1 < N ? ", " : " or ") + names[i];
+  fprintf(stderr, "tavik: %s=%s in %s is not %s; using %s\n", key, text, path, choices.c_str(),
+          names[0]);
+  return 0;
 }
+
+std::string RecentKey(int index) { return "File" + std::to_string(index + 1); }
 
 int WriteIntSetting(const char* section, const char* key, int value, const char* path) {
   char text[16];
@@ -102,8 +118,18 @@ void LoadSettings() {
   ReadProfileString("Paths", "SavePath", "Saves", SavePath, kSettingText, path);
   ReadProfileString("Paths", "ScreeniePath", "Screenshots", ScreeniePath, kSettingText, path);
   MuteSound = ReadProfileInt("Emulation", "MuteSound", 0, path);
-  Region = ReadRegion(path);
+  Region = ReadChoice("Emulation", "Region", kRegionNames, path);
   ReadPadKeys(path);
+  Filter = ReadChoice("RenderSystem", "Filter", kFilterNames, path);
+  Aspect = ReadChoice("RenderSystem", "Aspect", kAspectNames, path);
+  IntegerScale = ReadProfileInt("RenderSystem", "IntegerScale", 0, path);
+  // Gaps a hand edit left close up.
+  int count = 0;
+  for (int i = 0; i < kRecentRoms; i++) {
+    ReadProfileString("Recent", RecentKey(i).c_str(), "", RecentRoms[count], kRecentPathSize, path);
+    if (RecentRoms[count][0]) count++;
+  }
+  for (int i = count; i < kRecentRoms; i++) RecentRoms[i][0] = 0;
 }
 
 const char* SettingsProblems() { return problems.c_str(); }
@@ -123,6 +149,11 @@ int SaveSettings() {
   result |= WriteIntSetting("Emulation", "MuteSound", MuteSound, path);
   result |= WriteProfileString("Emulation", "Region", kRegionNames[Region], path);
   result |= WritePadKeys(path);
+  result |= WriteProfileString("RenderSystem", "Filter", kFilterNames[Filter], path);
+  result |= WriteProfileString("RenderSystem", "Aspect", kAspectNames[Aspect], path);
+  result |= WriteIntSetting("RenderSystem", "IntegerScale", IntegerScale, path);
+  for (int i = 0; i < kRecentRoms; i++)
+    result |= WriteProfileString("Recent", RecentKey(i).c_str(), RecentRoms[i], path);
   if (result != 0) fprintf(stderr, "tavik: cannot write the settings to %s\n", path);
   return result ? -1 : 0;
 }

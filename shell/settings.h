@@ -16,6 +16,14 @@ extern char ScreeniePath[kSettingText];
 // loader (core/cartridge.h), the keys of the [Input] section with the keyboard
 // (input/keyboard.h).
 
+// How the picture is enlarged: its texture filter (Filter), its shape
+// (Aspect, a PictureAspect) and IntegerScale=1 for whole multiples only.
+enum PictureFilter { kFilterNearest, kFilterLinear };
+extern int Filter;
+extern int Aspect;
+extern int IntegerScale;
+// [Recent] File1..File8 are RecentRoms (shell/recent.h).
+
 void LoadSettings();
 // What LoadSettings could not use, one line each ("" when all was well), for
 // a message once the window is up.

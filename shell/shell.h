@@ -2,6 +2,8 @@
 #pragma once
 
 class Fl_Gl_Window;
+class Fl_Window;
+struct Fl_Menu_Item;
 
 // 1 once a cartridge has been loaded and powered on; never back to 0.
 extern int running;
@@ -20,17 +22,25 @@ enum MenuCommand {
   kCommandFastForward = 40102,
   kCommandSaveSlot = 40110,  // + slot 1-9
   kCommandLoadSlot = 40120,  // + slot 1-9
+  kCommandRecent = 40130,    // to 40137: File > Recent, the latest first
 };
 constexpr int kQuickSlots = 9;
 
 // The main window with its menu bar; the GL area it returns is not shown yet.
 Fl_Gl_Window* CreateMainWindow(int width, int height);
+// Once it is shown: its frame, title bar included, at the screen's top-left corner.
+void PlaceMainWindow();
 void DestroyMainWindow();
+// Places a dialog over the middle of the main window.
+void CentreOnMainWindow(Fl_Window* window);
 void SetWindowTitle(const char* title);
 // True while the window has the keyboard focus: only then do keys play.
 bool KeyboardFocused();
 // Ticks or clears a toggle item of the menu.
 void SetMenuChecked(int command, bool on);
+// F11 and Alt+Enter; Escape leaves fullscreen before it quits.
+void ToggleFullscreen();
+bool Fullscreen();
 // Close box and Escape: leave the main loop for the normal shut-down.
 void RequestQuit();
 bool QuitRequested();
@@ -39,9 +49,13 @@ void ResizePicture(int width, int height);
 // Perspective of 45 degrees, near 0.1 and far 100, then the model-view matrix selected.
 void SetProjection(float aspect);
 
+// The menu bar's items, with their shortcuts.
+Fl_Menu_Item* MainMenu();
+// Greys what needs a running cartridge and lists File > Recent; after either changes.
+void UpdateMenu();
 void RunMenuCommand(int id);
 // The chooser, then LoadRom.
 void OpenRomCommand();
-// Loads and powers on the cartridge at path; a failure shows the reason and
-// changes nothing.
+// Loads and powers on the cartridge at path and puts it first in File >
+// Recent; a failure shows the reason and changes nothing.
 void LoadRom(const char* path);

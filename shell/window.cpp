@@ -1,27 +1,78 @@
-// The main window: a menu bar over the GL picture area.
+// The main window: a menu bar over the GL picture area, or the picture alone
+// in fullscreen.
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
+#include <FL/filename.H>
 #include <FL/x.H>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "resources/tavik_icon16.xpm"
 #include "resources/tavik_icon32.xpm"
 #include "shell/shell.h"
+#include "shell/x_window.h"
 #include "video/present.h"
 
 namespace {
 
 constexpr int kMenuBarHeight = 25;
 
-Fl_Window* main_window;
+struct MainWindow;
+MainWindow* main_window;
+Fl_Menu_Bar* menu_bar;
+Fl_Gl_Window* picture_area;
 bool quit_requested;
+// Without a window manager fullscreen is the window covering the screen; the
+// size it had before comes back when it ends.
+bool bare_fullscreen;
+int windowed[4];
+
+struct MainWindow : Fl_Window {
+  using Fl_Window::Fl_Window;
+  void resize(int x, int y, int w, int h) override {
+    Fl_Window::resize(x, y, w, h);
+    LayOut();
+  }
+  void LayOut() {
+    const int bar = Fullscreen() ? 0 : kMenuBarHeight;
+    bar ? menu_bar->show() : menu_bar->hide();
+    menu_bar->resize(0, 0, w(), kMenuBarHeight);
+    picture_area->resize(0, bar, w(), h() - bar);
+  }
+};
+
+// The first file of a dropped list: a name per line, or a file:// address.
+std::string DroppedFile(const char* text) {
+  std::string line(text, strcspn(text, "\r\n"));
+  if (line.compare(0, 7, "file://") == 0) {
+    line.erase(0, line.find('/', 7));
+    fl_decode_uri(&line[0]);
+    line.resize(strlen(line.c_str()));
+  }
+  return line;
+}
+
+// Escape, F11 and Alt+Enter; true when the key was one of them.
+bool WindowKey() {
+  const int key = Fl::event_key();
+  if (key == FL_Escape) {
+    Fullscreen() ? ToggleFullscreen() : RequestQuit();
+    return true;
+  }
+  if (key == FL_F + 11 || ((key == FL_Enter || key == FL_KP_Enter) && Fl::event_state(FL_ALT))) {
+    ToggleFullscreen();
+    return true;
+  }
+  return false;
+}
 
 struct PictureArea : Fl_Gl_Window {
   using Fl_Gl_Window::Fl_Gl_Window;
@@ -33,88 +84,36 @@ struct PictureArea : Fl_Gl_Window {
     ResizePicture(pixel_w(), pixel_h());
   }
   int handle(int event) override {
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
-      RequestQuit();
-      return 1;
+    switch (event) {
+      case FL_KEYBOARD:
+      case FL_SHORTCUT:
+        if (WindowKey()) return 1;
+        // Tab is held for fast forward: it neither moves the focus nor picks
+        // the menu item that shows it.
+        if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab) return 1;
+        // The menu's shortcuts work in fullscreen too, with the bar hidden.
+        // Other keys go on to the menu bar (Alt and a menu's letter); the
+        // game reads the keyboard's state, not these events.
+        return menu_bar->test_shortcut() != nullptr;
+      // The picture area takes the focus so that game keys reach no other widget.
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+      case FL_KEYUP:
+      case FL_DND_ENTER:
+      case FL_DND_DRAG:
+      case FL_DND_LEAVE:
+      case FL_DND_RELEASE: return 1;
+      case FL_PASTE: {
+        const std::string path = DroppedFile(Fl::event_text());
+        if (!path.empty()) LoadRom(path.c_str());
+        return 1;
+      }
     }
-    // Tab is held for fast forward: it neither moves the focus nor picks the
-    // menu item that shows it. Other keys go on to the menu's shortcuts; the
-    // game reads the keyboard's state, not these events.
-    if (event == FL_KEYBOARD) return Fl::event_key() == FL_Tab;
-    // The picture area takes the focus so that game keys reach no other widget.
-    if (event == FL_FOCUS || event == FL_UNFOCUS || event == FL_KEYUP) return 1;
     return Fl_Gl_Window::handle(event);
   }
 };
 
-void OnMenu(Fl_Widget*, void* id) { RunMenuCommand(static_cast<int>(reinterpret_cast<long>(id))); }
-
 void OnClose(Fl_Widget*, void*) { RequestQuit(); }
-
-Fl_Menu_Item Item(const char* text, int command, int flags = 0, int shortcut = 0) {
-  return {text,
-          shortcut,
-          command ? OnMenu : nullptr,
-          reinterpret_cast<void*>(static_cast<long>(command)),
-          flags,
-          0,
-          0,
-          0,
-          0};
-}
-
-Fl_Menu_Item Submenu(const char* text) { return Item(text, 0, FL_SUBMENU); }
-
-Fl_Menu_Item End() { return Item(nullptr, 0); }
-
-const char* const kSlotNames[kQuickSlots] = {"Slot 1", "Slot 2", "Slot 3", "Slot 4", "Slot 5",
-                                             "Slot 6", "Slot 7", "Slot 8", "Slot 9"};
-
-// Slot n is picked with F n, plus the modifier.
-Fl_Menu_Item SlotItem(int base, int modifier, int slot) {
-  return Item(kSlotNames[slot - 1], base + slot, 0, modifier + FL_F + slot);
-}
-
-Fl_Menu_Item kMenu[] = {
-    Submenu("File"),
-    Item("Load ROM", kCommandLoadRom, FL_MENU_DIVIDER),
-    Item("Load Savestate", kCommandLoadState),
-    Item("Save Savestate", kCommandSaveState),
-    Item("Take Screenshot", kCommandScreenshot, FL_MENU_DIVIDER),
-    Item("Exit Tavik", kCommandExit),
-    End(),
-    Submenu("Emulation"),
-    Item("Pause", kCommandPause, FL_MENU_TOGGLE, 'p'),
-    Item("Reset", kCommandReset, 0, FL_CTRL + 'r'),
-    Item("Fast Forward", kCommandFastForward, FL_MENU_TOGGLE | FL_MENU_DIVIDER, FL_Tab),
-    Submenu("Save Slot"),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 1),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 2),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 3),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 4),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 5),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 6),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 7),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 8),
-    SlotItem(kCommandSaveSlot, FL_SHIFT, 9),
-    End(),
-    Submenu("Load Slot"),
-    SlotItem(kCommandLoadSlot, 0, 1),
-    SlotItem(kCommandLoadSlot, 0, 2),
-    SlotItem(kCommandLoadSlot, 0, 3),
-    SlotItem(kCommandLoadSlot, 0, 4),
-    SlotItem(kCommandLoadSlot, 0, 5),
-    SlotItem(kCommandLoadSlot, 0, 6),
-    SlotItem(kCommandLoadSlot, 0, 7),
-    SlotItem(kCommandLoadSlot, 0, 8),
-    SlotItem(kCommandLoadSlot, 0, 9),
-    End(),
-    End(),
-    Submenu("Help"),
-    Item("Key Information", kCommandKeyInformation),
-    Item("About Tavik", kCommandAbout),
-    End(),
-    End()};
 
 void SetIcons(Fl_Window* window) {
   static Fl_Pixmap large(tavik_icon32_xpm), small(tavik_icon16_xpm);
@@ -126,22 +125,57 @@ void SetIcons(Fl_Window* window) {
 }  // namespace
 
 Fl_Gl_Window* CreateMainWindow(int width, int height) {
-  main_window = new Fl_Window(0, 0, width, height, "Tavik");
-  auto* menu_bar = new Fl_Menu_Bar(0, 0, width, kMenuBarHeight);
-  menu_bar->menu(kMenu);
-  auto* picture = new PictureArea(0, kMenuBarHeight, width, height - kMenuBarHeight);
-  picture->callback(OnClose);
+  main_window = new MainWindow(0, 0, width, height, "Tavik");
+  menu_bar = new Fl_Menu_Bar(0, 0, width, kMenuBarHeight);
+  menu_bar->menu(MainMenu());
+  picture_area = new PictureArea(0, kMenuBarHeight, width, height - kMenuBarHeight);
+  picture_area->callback(OnClose);
   main_window->end();
-  main_window->resizable(picture);
+  main_window->resizable(picture_area);
   main_window->callback(OnClose);
   SetIcons(main_window);
-  return picture;
+  UpdateMenu();
+  return picture_area;
+}
+
+void PlaceMainWindow() {
+  // FLTK places a window by its inside: under a window manager the title bar
+  // would sit above the screen, and without one FLTK nudges it clear of the
+  // corner for a border it assumes.
+  MoveFrameToCorner(main_window);
 }
 
 void DestroyMainWindow() {
   main_window->hide();
   delete main_window;
   main_window = nullptr;
+}
+
+void CentreOnMainWindow(Fl_Window* window) {
+  const int x = main_window->x() + (main_window->w() - window->w()) / 2;
+  const int y = main_window->y() + (main_window->h() - window->h()) / 2;
+  window->position(std::max(0, x), std::max(0, y));
+}
+
+bool Fullscreen() { return bare_fullscreen || main_window->fullscreen_active(); }
+
+void ToggleFullscreen() {
+  if (WindowManagerFullscreen()) {
+    // The window manager covers the screen and gives the window back as it was.
+    Fullscreen() ? main_window->fullscreen_off() : main_window->fullscreen();
+  } else if (bare_fullscreen) {
+    bare_fullscreen = false;
+    main_window->resize(windowed[0], windowed[1], windowed[2], windowed[3]);
+  } else {
+    windowed[0] = main_window->x(), windowed[1] = main_window->y();
+    windowed[2] = main_window->w(), windowed[3] = main_window->h();
+    int x, y, w, h;
+    Fl::screen_xywh(x, y, w, h, main_window->x() + main_window->w() / 2,
+                    main_window->y() + main_window->h() / 2);
+    bare_fullscreen = true;
+    main_window->resize(x, y, w, h);
+  }
+  main_window->LayOut();
 }
 
 void SetWindowTitle(const char* title) {
@@ -163,16 +197,6 @@ bool KeyboardFocused() {
   if (window == PointerRoot) return true;
   Fl_Window* ours = fl_find(window);
   return ours && ours->top_window() == main_window;
-}
-
-void SetMenuChecked(int command, bool on) {
-  for (Fl_Menu_Item& item : kMenu) {
-    if (item.callback() != OnMenu || item.argument() != command) continue;
-    if (on)
-      item.set();
-    else
-      item.clear();
-  }
 }
 
 void RequestQuit() { quit_requested = true; }

@@ -31,7 +31,10 @@ void CountOpen() { open_calls++; }
 class Apu : public ::testing::Test {
  protected:
   void SetUp() override { Load(MakeTaggedCartridge(0, 2, 1)); }
-  void TearDown() override { MuteSound = 0; }
+  void TearDown() override {
+    MuteSound = 0;
+    SetSampleNudge(0);
+  }
 
   void Load(const TestCartridge& cart) {
     FrontEnd.open_audio = CountOpen;
@@ -352,6 +355,29 @@ TEST_F(Apu, MixQueuesOneFrameUnlessMuted) {
   MuteSound = 1;
   RenderApuFrame();
   EXPECT_EQ(queue_calls, 1);
+}
+
+TEST_F(Apu, NudgeStretchesTheFrameEvenly) {
+  PlayPulse(200);
+  Write({{0x4015, 0x05}, {0x4008, 0xFF}, {0x400A, 0x40}, {0x400B, 0x08}});
+  for (int nudge : {3, -3}) {
+    SetSampleNudge(nudge);
+    RenderApuFrame();
+    std::vector<int> mix(kSamplesPerFrame);
+    for (int i = 0; i < kSamplesPerFrame; i++)
+      for (int c = 0; c < kApuChannels; c++) mix[i] += ApuChannelBuffers[c][i] * 32;
+    const int count = kSamplesPerFrame + nudge;
+    ASSERT_EQ(queued.size(), size_t(count)) << "nudge " << nudge;
+    EXPECT_EQ(queued.front(), mix.front());
+    EXPECT_EQ(queued.back(), mix.back());
+    // Each sample lies between the two it is drawn from.
+    for (int j = 0; j < count; j++) {
+      const int i = j * (kSamplesPerFrame - 1) / (count - 1);
+      const int next = std::min(i + 1, kSamplesPerFrame - 1);
+      EXPECT_GE(queued[j], std::min(mix[i], mix[next])) << "nudge " << nudge << ", sample " << j;
+      EXPECT_LE(queued[j], std::max(mix[i], mix[next])) << "nudge " << nudge << ", sample " << j;
+    }
+  }
 }
 
 // Little-endian fields of a WAV file read back from disk.

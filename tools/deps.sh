@@ -7,11 +7,11 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config cc65
   libfltk1.3-dev libjpeg-dev libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  libpng-dev zlib1g-dev libsndfile1-dev
+  libpng-dev zlib1g-dev libsndfile1-dev libxrandr-dev
 )
 test_packages=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev valgrind python3
-  xvfb xdotool x11-utils x11-apps imagemagick sox desktop-file-utils
+  xvfb xdotool x11-utils x11-apps openbox imagemagick sox desktop-file-utils
 )
 case "${1:-}" in
   --test) packages+=("${test_packages[@]}") ;;

@@ -10,6 +10,7 @@
 #include "shell/folders.h"
 #include "shell/settings.h"
 #include "video/frame_convert.h"
+#include "video/picture_fit.h"
 #include "video/shaders.h"
 #include "video/title_scene.h"
 
@@ -28,28 +29,23 @@ Fn GlxFunction(const char* name) {
   return reinterpret_cast<Fn>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
 }
 
-// Only through an extension the display names: a call the server lacks is an X error.
-void SetSwapInterval() {
-  const std::string extensions = glXQueryExtensionsString(fl_display, fl_screen);
-  auto has = [&](const char* name) { return extensions.find(name) != std::string::npos; };
-  using ExtFn = void (*)(Display*, GLXDrawable, int);
-  using IntervalFn = int (*)(int);
-  if (has("GLX_EXT_swap_control")) {
-    if (auto fn = GlxFunction<ExtFn>("glXSwapIntervalEXT"))
-      return fn(fl_display, glXGetCurrentDrawable(), 1);
-  }
-  if (has("GLX_MESA_swap_control")) {
-    if (auto fn = GlxFunction<IntervalFn>("glXSwapIntervalMESA")) fn(1);
-  } else if (has("GLX_SGI_swap_control")) {
-    if (auto fn = GlxFunction<IntervalFn>("glXSwapIntervalSGI")) fn(1);
-  }
+// The quad exactly covers the picture's place in the area, so that each
+// console pixel lands on whole window pixels wherever the scale allows.
+void SetFrameView() {
+  const PictureRect r = FitPicture(PictureWidth(), PictureHeight(),
+                                   static_cast<PictureAspect>(Aspect), IntegerScale == 1);
+  glViewport(r.x, r.y, r.width, r.height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
 }
 
 void SetUpQuad() {
+  SetFrameView();
   BeginShaderProgram();
   glEnable(GL_TEXTURE_2D);
-  glTranslatef(0.0f, 0.0f, 2.41f);
-  glScalef(1.33f, 1.0f, 1.0f);
   glBindTexture(GL_TEXTURE_2D, frame_texture);
 }
 
@@ -78,23 +74,38 @@ int CreateGlContext(Fl_Gl_Window* window) {
   if (!Fl_Gl_Window::can_do(kContextAttributes)) return -1;
   window->mode(kContextAttributes);
   window->top_window()->show();
-  // FLTK shows a bordered window clear of the corner, for a border it assumes,
-  // while still taking it to be at 0,0; the window belongs at the corner.
-  XMoveWindow(fl_display, fl_xid(window->top_window()), 0, 0);
   window->show();
   window->make_current();
   if (!window->context() || !glGetString(GL_VERSION)) return -1;
   gl_window = window;
-  SetSwapInterval();
+  SetSwapInterval(0);
   CreateFrameTexture();
   return 0;
+}
+
+// Only through an extension the display names: a call the server lacks is an X error.
+void SetSwapInterval(int interval) {
+  const std::string extensions = glXQueryExtensionsString(fl_display, fl_screen);
+  auto has = [&](const char* name) { return extensions.find(name) != std::string::npos; };
+  using ExtFn = void (*)(Display*, GLXDrawable, int);
+  using IntervalFn = int (*)(int);
+  if (has("GLX_EXT_swap_control")) {
+    if (auto fn = GlxFunction<ExtFn>("glXSwapIntervalEXT"))
+      return fn(fl_display, glXGetCurrentDrawable(), interval);
+  }
+  if (has("GLX_MESA_swap_control")) {
+    if (auto fn = GlxFunction<IntervalFn>("glXSwapIntervalMESA")) fn(interval);
+  } else if (has("GLX_SGI_swap_control")) {
+    if (auto fn = GlxFunction<IntervalFn>("glXSwapIntervalSGI")) fn(interval);
+  }
 }
 
 void CreateFrameTexture() {
   glGenTextures(1, &frame_texture);
   glBindTexture(GL_TEXTURE_2D, frame_texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint filter = Filter == kFilterLinear ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexImage2D(GL_TEXTURE_2D, 0, 3, kTextureSize, kTextureSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
                nullptr);
   if (UseFragmentShaders == 1)
@@ -104,9 +115,7 @@ void CreateFrameTexture() {
 void PresentFrame() {
   gl_window->make_current();
   ClearPicture();
-  glPushMatrix();
   DrawFrameQuad();
-  glPopMatrix();
   gl_window->swap_buffers();
 }
 
@@ -117,21 +126,13 @@ void DrawFrameQuad() {
   DrawQuadVertices();
 }
 
-void LoadFrameModelView() {
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glTranslatef(0.0f, 0.0f, -4.8f);
-}
-
 void RedrawPicture(bool running) {
   if (!gl_window) return;
   gl_window->make_current();
   if (running) {
     ClearPicture();
-    glPushMatrix();
     SetUpQuad();
     DrawQuadVertices();
-    glPopMatrix();
   } else {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawTitleScene();

@@ -3,18 +3,19 @@
 
 class Fl_Gl_Window;
 
-// Double-buffered legacy context with a 16-bit or deeper depth buffer, swap
-// interval 1 where the driver has it, then the frame texture. Call after the
-// window is shown. 0 on success, -1 when no such context can be had.
+// Shows the window with a double-buffered legacy context with a 16-bit or
+// deeper depth buffer, swapping without waiting for the display, then makes
+// the frame texture. 0 on success, -1 when no such context can be had.
 int CreateGlContext(Fl_Gl_Window* window);
+// 1: each swap waits for the display's vertical sync; 0: none does. Where the
+// driver has a way to set it.
+void SetSwapInterval(int interval);
 void CreateFrameTexture();
 // RunFrame's first step: shows the picture the previous frame finished.
 void PresentFrame();
-// Uploads TextureBuffer and draws it on the quad, on the model-view matrix
-// LoadFrameModelView leaves.
+// Uploads TextureBuffer and draws it on the quad, centred in the picture area
+// at the shape the settings ask for, black around it.
 void DrawFrameQuad();
-// The matrix the title scene leaves behind, which the quad's transform builds on.
-void LoadFrameModelView();
 // Draws again what the window shows, into the back buffer, without a swap:
 // the last uploaded frame while a cartridge runs, else one title-scene pass.
 void RedrawPicture(bool running);

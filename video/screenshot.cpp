@@ -1,6 +1,7 @@
 #include "video/screenshot.h"
 
 #include <GL/gl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "shell/dialogs.h"
+#include "shell/emulation.h"
 #include "shell/folders.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -31,6 +33,17 @@ void Put32(uint8_t* p, uint32_t v) {
 }
 
 int RowBytes(int width) { return (width * 3 + 3) & ~3; }
+
+std::string screenshot_folder;
+
+// "game-001.bmp", or the next number not yet taken in the folder.
+std::string NextScreenshotName(const std::string& folder) {
+  char name[kSettingText + 16];
+  for (int number = 1;; number++) {
+    snprintf(name, sizeof name, "%s-%03d.bmp", CartridgeName().c_str(), number);
+    if (access((folder + "/" + name).c_str(), F_OK) != 0) return name;
+  }
+}
 
 }  // namespace
 
@@ -64,11 +77,14 @@ int WriteBmpFile(const char* path, const uint8_t* rgb_rows, int width, int heigh
 }
 
 void ScreenshotCommand() {
+  if (running != 1) return;
   const std::string folder = SaveFolder(ScreeniePath);
   if (folder.empty()) return;
+  FileDialog dialog = {
+      true, "Take Screenshot", "Picture File (*.bmp)", "*.bmp", "bmp", folder.c_str(),
+      "",   &screenshot_folder};
+  dialog.file_name = NextScreenshotName(ChooserFolder(dialog));
   std::string path;
-  const FileDialog dialog = {true,  "Take Screenshot", "Picture File (*.bmp)", "*.bmp",
-                             "bmp", folder.c_str(),    "screenshot.bmp"};
   if (!ChooseFile(dialog, &path)) return;
 
   const int width = PictureWidth(), height = PictureHeight();

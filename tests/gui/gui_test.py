@@ -3,7 +3,8 @@
 and drives it with xdotool: keys, menus and the FLTK file chooser.
 
 Environment: TAVIK (the program), TAVIK_HEADLESS (the runner), TAVIK_DEMO (the
-project's own cartridge), TAVIK_ROMS (the shared test cartridges).
+project's own cartridge), TAVIK_ROMS (the shared test cartridges), TAVIK_SHOTS
+(optional: a folder where tests leave captures worth a look).
 Each test starts its own X server and a copy of the program in a temporary
 folder, so the settings file beside the executable is the test's own.
 """
@@ -23,6 +24,7 @@ TAVIK = os.environ.get("TAVIK", "")
 HEADLESS = os.environ.get("TAVIK_HEADLESS", "")
 ROMS = os.environ.get("TAVIK_ROMS", "")
 DEMO = os.environ.get("TAVIK_DEMO", "")
+SHOTS = os.environ.get("TAVIK_SHOTS", "")
 MENU_BAR = 25
 DEFAULT_SETTINGS = (
     "[RenderSystem]\n"
@@ -31,6 +33,9 @@ DEFAULT_SETTINGS = (
     "VertShaderPath=\n"
     "WindowWidth=512\n"
     "WindowHeight=480\n"
+    "Filter=nearest\n"
+    "Aspect=4:3\n"
+    "IntegerScale=0\n"
     "[Paths]\n"
     "RomPath=ROMs\n"
     "SavePath=Saves\n"
@@ -42,13 +47,18 @@ DEFAULT_SETTINGS = (
     "Pad1A=c\nPad1B=x\nPad1Select=space\nPad1Start=Return\n"
     "Pad1Up=Up\nPad1Down=Down\nPad1Left=Left\nPad1Right=Right\n"
     "Pad2A=g\nPad2B=f\nPad2Select=q\nPad2Start=e\n"
-    "Pad2Up=w\nPad2Down=s\nPad2Left=a\nPad2Right=d\n")
-INPUT_SECTION = DEFAULT_SETTINGS[DEFAULT_SETTINGS.index("[Input]"):]
-# Each menu's place on the bar and its items in order, as the keyboard walks
-# them once the menu is open.
-MENUS = [(15, ["Load ROM", "Load Savestate", "Save Savestate", "Take Screenshot", "Exit Tavik"]),
-         (80, ["Pause", "Reset", "Fast Forward", "Save Slot", "Load Slot"]),
-         (150, ["Key Information", "About Tavik"])]
+    "Pad2Up=w\nPad2Down=s\nPad2Left=a\nPad2Right=d\n"
+    "[Recent]\n" + "".join(f"File{i}=\n" for i in range(1, 9)))
+INPUT_SECTION = DEFAULT_SETTINGS[DEFAULT_SETTINGS.index("[Input]"):DEFAULT_SETTINGS.index("[Recent]")]
+RECENT_SECTION = DEFAULT_SETTINGS[DEFAULT_SETTINGS.index("[Recent]"):]
+# Each menu's place on the bar and, for each item, the letter that picks it
+# once the menu is open and its shortcut.
+MENUS = [(15, {"Load ROM": ("l", "ctrl+o"), "Recent": ("r", None),
+               "Load Savestate": ("s", "ctrl+l"), "Save Savestate": ("v", "ctrl+s"),
+               "Take Screenshot": ("t", "F12"), "Exit Tavik": ("x", "ctrl+q")}),
+         (80, {"Pause": ("p", "p"), "Reset": ("r", "ctrl+r"), "Fast Forward": ("f", None),
+               "Save Slot": ("s", None), "Load Slot": ("l", None)}),
+         (150, {"Key Information": ("k", "ctrl+k"), "About Tavik": ("a", "ctrl+a")})]
 
 
 def rom(*parts):
@@ -79,9 +89,10 @@ def assemble(program, origin):
     return bytes(out), labels
 
 
-def stripes_cartridge(path):
-    """Board 0: the top half of the picture in colour 1, the bottom half in
-    colour 2 and the leftmost 8-pixel column in colour 3; nothing moves."""
+def picture_cartridge(path, colours, tiles):
+    """Board 0 with a still picture: tile 2 in the leftmost 8-pixel column,
+    tile 0 elsewhere in the top half and tile 1 in the bottom half, in the
+    palette's first four colours."""
     PPUCTRL, PPUMASK, PPUSTATUS, PPUSCROLL, PPUADDR, PPUDATA = (
         0x2000, 0x2001, 0x2002, 0x2005, 0x2006, 0x2007)
 
@@ -107,9 +118,8 @@ def stripes_cartridge(path):
             *lda(0), *sta(PPUSCROLL), *sta(PPUSCROLL), *sta(PPUCTRL), *lda(0x0A), *sta(PPUMASK),
             ("forever",), 0x4C, (">", "forever"),
             ("nmi",), 0x40,
-            ("colours",), 0x0F, 0x16, 0x12, 0x2A]
-    tiles = bytes([0xFF] * 8 + [0] * 8) + bytes([0] * 8 + [0xFF] * 8) + bytes([0xFF] * 16)
-    board0_cartridge(path, code, chr_rom=tiles.ljust(0x2000, b"\0"))
+            ("colours",), *colours]
+    board0_cartridge(path, code, chr_rom=b"".join(tiles).ljust(0x2000, b"\0"))
 
 
 def board0_cartridge(path, code, flags6=0, chr_rom=bytes(0x2000)):
@@ -166,6 +176,22 @@ def frames(state):
     return ram[0x11] | ram[0x12] << 8
 
 
+def stripes_cartridge(path):
+    """The top half of the picture in colour 1, the bottom half in colour 2 and
+    the leftmost 8-pixel column in colour 3; nothing moves."""
+    picture_cartridge(path, [0x0F, 0x16, 0x12, 0x2A],
+                      [bytes([0xFF] * 8 + [0] * 8), bytes([0] * 8 + [0xFF] * 8), bytes([0xFF] * 16)])
+
+
+def checker_cartridge(path):
+    """Every console pixel the other colour of its four neighbours (red and
+    blue), the finest detail a picture has: any blending of neighbours shows
+    as a third colour."""
+    rows = [0xAA, 0x55] * 4
+    tile = bytes(rows + [r ^ 0xFF for r in rows])
+    picture_cartridge(path, [0x0F, 0x16, 0x12, 0x16], [tile, tile, tile])
+
+
 def read_ppm(data):
     """(width, height, rows of RGB bytes) of a binary PPM."""
     fields, pos = [], 0
@@ -185,11 +211,11 @@ def read_ppm(data):
     return w, h, [pixels[y * w * 3:(y + 1) * w * 3] for y in range(h)]
 
 
-def start_xvfb(*options):
+def start_xvfb(*options, screen="1024x768"):
     """An X server on a display number it picks itself once it is ready, so tests
     running side by side never share or race for one."""
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
                              "-nolisten", "tcp", *options],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             pass_fds=(write_end,))
@@ -203,34 +229,151 @@ def start_xvfb(*options):
     return xvfb, f":{number}"
 
 
-def close_box(display, window):
-    """What a window manager sends when the user clicks the close box."""
+def x11_library():
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
     x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+        [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+    x11.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.c_void_p]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                    ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
 
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                    ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class SelectionRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong),
+                ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class SelectionNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("client", ClientMessage), ("request", SelectionRequest),
+                ("pad", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE, SELECTION_REQUEST, SELECTION_NOTIFY = 33, 30, 31
+
+
+def close_box(display, window):
+    """What a window manager sends when the user clicks the close box."""
+    x11 = x11_library()
     dpy = x11.XOpenDisplay(display.encode())
-    event = ClientMessage(type=33, window=window, format=32)  # 33: ClientMessage
+    event = ClientMessage(type=CLIENT_MESSAGE, window=window, format=32)
     event.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
     event.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
     x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
     x11.XCloseDisplay(dpy)
 
 
-class Session:
-    """One X server and one run of the program in a folder of its own."""
+def drop_files(display, target, x, y, uri_list):
+    """Drags a text/uri-list from a window of our own onto the target window at
+    x, y (screen coordinates) and drops it, as a file manager would; true when
+    the target took the drop and said it had finished with it."""
+    x11 = x11_library()
+    dpy = x11.XOpenDisplay(display.encode())
 
-    def __init__(self, test, settings=None, xvfb_options=()):
+    def atom(name):
+        return x11.XInternAtom(dpy, name.encode(), 0)
+
+    source = x11.XCreateSimpleWindow(dpy, x11.XDefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0)
+    x11.XSetSelectionOwner(dpy, atom("XdndSelection"), source, 0)
+
+    def send(name, *data):
+        event = ClientMessage(type=CLIENT_MESSAGE, window=target, message_type=atom(name), format=32)
+        for i, value in enumerate(data):
+            event.data[i] = value
+        x11.XSendEvent(dpy, target, 0, 0, ctypes.byref(event))
+        x11.XFlush(dpy)
+
+    send("XdndEnter", source, 5 << 24, atom("text/uri-list"))
+    send("XdndPosition", source, 0, (x << 16) | y, 0, atom("XdndActionCopy"))
+    dropped = finished = False
+    deadline = time.time() + 5
+    while not finished and time.time() < deadline:
+        if not x11.XPending(dpy):
+            time.sleep(0.02)
+            continue
+        event = XEvent()
+        x11.XNextEvent(dpy, ctypes.byref(event))
+        if event.type == CLIENT_MESSAGE and event.client.message_type == atom("XdndStatus"):
+            if not dropped and event.client.data[1] & 1:
+                send("XdndDrop", source, 0, 0)
+                dropped = True
+        elif event.type == CLIENT_MESSAGE and event.client.message_type == atom("XdndFinished"):
+            finished = dropped
+        elif event.type == SELECTION_REQUEST:
+            r = event.request
+            data = uri_list.encode()
+            x11.XChangeProperty(dpy, r.requestor, r.property, r.target, 8, 0, data, len(data))
+            reply = SelectionNotify(type=SELECTION_NOTIFY, requestor=r.requestor,
+                                    selection=r.selection, target=r.target, property=r.property,
+                                    time=r.time)
+            x11.XSendEvent(dpy, r.requestor, 0, 0, ctypes.byref(reply))
+            x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+    return finished
+
+
+def bounding_box(rows):
+    """(left, top, width, height) of the pixels that are not black."""
+    lit = [y for y, row in enumerate(rows) if any(row)]
+    if not lit:
+        return None
+    columns = [x for x in range(len(rows[0]) // 3)
+               if any(any(rows[y][x * 3:x * 3 + 3]) for y in (lit[0], lit[len(lit) // 2], lit[-1]))]
+    return columns[0], lit[0], columns[-1] - columns[0] + 1, lit[-1] - lit[0] + 1
+
+
+def colours_in(rows, box):
+    left, top, width, height = box
+    return {bytes(rows[y][x * 3:x * 3 + 3]) for y in range(top, top + height)
+            for x in range(left, left + width)}
+
+
+def run_lengths(values):
+    """The lengths of the runs of equal neighbours."""
+    runs, count = [], 1
+    for a, b in zip(values, values[1:]):
+        if a == b:
+            count += 1
+        else:
+            runs.append(count)
+            count = 1
+    return runs + [count]
+
+
+class Session:
+    """One X server and one run of the program in a folder of its own;
+    optionally under a window manager."""
+
+    def __init__(self, test, settings=None, xvfb_options=(), screen="1024x768", window_manager=False):
         self.test = test
         self.folder = tempfile.mkdtemp(prefix="tavik-gui-")
         self.exe = os.path.join(self.folder, "tavik")
@@ -239,13 +382,25 @@ class Session:
         if settings is not None:
             with open(self.ini, "w") as f:
                 f.write(settings)
-        self.xvfb, display = start_xvfb(*xvfb_options)
+        self.xvfb, display = start_xvfb(*xvfb_options, screen=screen)
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
-                        LIBGL_ALWAYS_SOFTWARE="1")
+                        LIBGL_ALWAYS_SOFTWARE="1", HOME=self.folder)
         self.program = None
         self.window = None
+        self.log = None
+        self.manager = None
+        if window_manager:
+            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.time() + 10
+            while "window id" not in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+                if time.time() > deadline:
+                    test.fail("the window manager did not start")
+                time.sleep(0.1)
 
     def start(self, *args, cwd=None):
+        if self.log:
+            self.log.close()
         self.log = open(os.path.join(self.folder, "log"), "w+")
         self.program = subprocess.Popen([self.exe, *args], cwd=cwd or self.folder, env=self.env,
                                         stdout=self.log, stderr=self.log)
@@ -256,9 +411,13 @@ class Session:
         return self
 
     def close(self):
-        if self.program and self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
+        for process in (self.program, self.manager):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+        if self.log:
+            self.log.close()
+            self.log = None
         self.xvfb.kill()
         self.xvfb.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -283,6 +442,11 @@ class Session:
             time.sleep(0.1)
         self.test.fail(f"no window named {name}; output: {self.output()}")
 
+    def no_window(self, name, wait=1.0):
+        """True when no window of that name comes up within the wait."""
+        time.sleep(wait)
+        return self.find_window(name) is None
+
     def wait_exit(self, timeout=10):
         try:
             return self.program.wait(timeout)
@@ -297,13 +461,13 @@ class Session:
     def title(self):
         return self.x("xdotool", "getwindowname", self.window).strip()
 
-    def wait_title(self, pattern, timeout=5):
+    def wait_title(self, pattern, timeout=10):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if re.fullmatch(pattern, self.title()):
                 return
             time.sleep(0.05)
-        self.test.fail(f"the title is {self.title()!r}, not {pattern!r}")
+        self.test.fail(f"the title is {self.title()!r}, not {pattern!r}; output: {self.output()}")
 
     def wait_file(self, path, timeout=5):
         """The file's bytes once it exists and has stopped changing."""
@@ -330,6 +494,13 @@ class Session:
         time.sleep(seconds)
         self.x("xdotool", "keyup", key)
 
+    def geometry(self, window):
+        """(x, y, width, height) of a window on the screen."""
+        info = self.x("xwininfo", "-id", str(window))
+        field = lambda name: int(re.search(name + r":\s+(-?\d+)", info)[1])
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                field("Height"))
+
     def key(self, *keys, window=None):
         self.x("xdotool", "windowfocus", "--sync", window or self.window)
         self.x("xdotool", "key", "--delay", "60", *keys)
@@ -340,16 +511,21 @@ class Session:
         time.sleep(0.3)
 
     def menu(self, item):
-        """Opens the item's menu with a click and walks to the item with the arrow keys."""
+        """Opens the item's menu with a click and picks the item by its letter."""
         x, items = next((x, items) for x, items in MENUS if item in items)
-        index = items.index(item)
         self.x("xdotool", "mousemove", "--window", self.window, str(x), "12", "click", "1")
         time.sleep(0.4)
-        self.x("xdotool", "key", "--delay", "60", *["Down"] * (index + 1), "Return")
+        self.x("xdotool", "key", items[item][0])
+
+    def shortcut(self, item):
+        self.key(next(items[item][1] for _, items in MENUS if item in items))
 
     def choose(self, title, name):
-        """Types a file name into the chooser, which starts in the settings' folder."""
+        """Types a file name into the chooser after the folder it shows (or, for
+        a full path, in place of it)."""
         chooser = self.wait_window(title)
+        if name.startswith("/"):
+            self.key("End", "shift+Home", window=chooser)
         self.type_into(chooser, name)
         self.key("Return", window=chooser)
         self.wait_gone(title)
@@ -359,12 +535,16 @@ class Session:
         while self.find_window(name) and time.time() < deadline:
             time.sleep(0.1)
 
+    def picture_window(self):
+        """The GL picture area: the main window's only child window."""
+        children = self.x("xwininfo", "-id", self.window, "-children")
+        return re.search(r"^\s+(0x[0-9a-f]+)", children, re.M)[1]
+
     def picture(self):
         """The GL area as (width, height, RGB rows), read from the X server."""
-        ppm = subprocess.run(f"xwd -silent -id {self.window} | convert xwd:- -depth 8 ppm:-", shell=True,
-                             env=self.env, capture_output=True).stdout
-        w, h, rows = read_ppm(ppm)
-        return w, h - MENU_BAR, rows[MENU_BAR:]
+        ppm = subprocess.run(f"xwd -silent -id {self.picture_window()} | convert xwd:- -depth 8 ppm:-",
+                             shell=True, env=self.env, capture_output=True).stdout
+        return read_ppm(ppm)
 
     def drawn_picture(self, timeout=10):
         """The picture once something other than black is drawn, after a frame more."""
@@ -377,6 +557,12 @@ class Session:
             time.sleep(0.1)
         self.test.fail("nothing was drawn")
 
+    def keep_screen(self, name):
+        """Leaves a capture of the whole screen in TAVIK_SHOTS, when it is set."""
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            self.x("import", "-window", "root", os.path.join(SHOTS, name))
+
 
 class GuiTest(unittest.TestCase):
     def session(self, settings=None, **options):
@@ -387,7 +573,6 @@ class GuiTest(unittest.TestCase):
     def settings(self, s):
         with open(s.ini) as f:
             return f.read()
-
     def counting(self):
         """A session playing counting_cartridge."""
         s = self.session()
@@ -454,6 +639,9 @@ class Settings(GuiTest):
             "UseFragmentShaders=0\n"
             "FragShaderPath=\n"
             "VertShaderPath=\n"
+            "Filter=nearest\n"
+            "Aspect=4:3\n"
+            "IntegerScale=0\n"
             "\n"
             "# keep me\n"
             "[Other]\n"
@@ -464,7 +652,15 @@ class Settings(GuiTest):
             "ScreeniePath=Screenshots\n"
             "[Emulation]\n"
             "MuteSound=0\n"
-            "Region=auto\n" + INPUT_SECTION))
+            "Region=auto\n" + INPUT_SECTION + RECENT_SECTION))
+
+    def test_unknown_picture_choices_fall_back_with_a_message(self):
+        s = self.session("[RenderSystem]\nFilter=blurry\nAspect=16:9\nIntegerScale=1\n").start()
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertIn("Filter=blurry in", s.output())
+        self.assertIn("Aspect=16:9 in", s.output())
+        self.assertIn("Filter=nearest\nAspect=4:3\nIntegerScale=1\n", self.settings(s))
 
 
 class Startup(GuiTest):
@@ -491,6 +687,24 @@ class Running(GuiTest):
         time.sleep(4)
         match = re.fullmatch(r"Tavik - FPS: (\d+)", s.title())
         self.assertTrue(match and 58 <= int(match.group(1)) <= 62, s.title())
+
+    def test_idle_title_scene_takes_a_fraction_of_a_core(self):
+        # Unpaced, the scene took 14.2 s of processor time in these 5 s.
+        s = self.session()
+        shutil.copy(os.path.join(os.path.dirname(__file__), "..", "..", "resources", "logo.jpg"),
+                    s.folder)
+        s.start()
+        time.sleep(1)
+
+        def cpu_seconds():
+            with open(f"/proc/{s.program.pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+        before = cpu_seconds()
+        time.sleep(5)
+        used = cpu_seconds() - before
+        self.assertLess(used, 14.2 / 3, f"{used:.2f} s of processor time in 5 s")
 
     def test_held_key_reaches_the_game(self):
         s = self.session().start(rom("demos", "tutor.nes"))
@@ -555,7 +769,7 @@ class Screenshot(GuiTest):
         chooser = s.wait_window("Take Screenshot")
         s.key("Return", window=chooser)
         s.wait_gone("Take Screenshot")
-        path = os.path.join(s.folder, "pictures", "screenshot.bmp")
+        path = os.path.join(s.folder, "pictures", "stripes-001.bmp")
         for _ in range(30):
             if os.path.exists(path):
                 break
@@ -575,11 +789,43 @@ class Screenshot(GuiTest):
             expected = bytearray(shown[h - 1 - i])
             expected[0::3], expected[2::3] = expected[2::3], expected[0::3]
             self.assertEqual(row[:w * 3], bytes(expected), f"file row {i}")
-        # The picture itself: red on top, blue below, the green column at the left edge.
+        # The 4:3 picture, 500 x 375 between bars of 5 pixels: red on top, blue
+        # below, the green column at its left edge.
         top, bottom = rows[-10], rows[10]
+        self.assertEqual(top[:15], bytes(15), "no black bar at the left")
         self.assertGreater(top[w * 3 // 2 + 2], top[w * 3 // 2])      # red over blue
         self.assertGreater(bottom[w * 3 // 2], bottom[w * 3 // 2 + 2])  # blue over red
-        self.assertGreater(top[1], max(top[0], top[2]))                 # green at x = 0
+        self.assertGreater(top[16], max(top[15], top[17]))              # green at x = 5
+
+    def test_numbers_follow_on_and_an_existing_file_is_kept_unless_replaced(self):
+        s = self.session()
+        cart = os.path.join(s.folder, "stripes.nes")
+        stripes_cartridge(cart)
+        with open(s.ini, "w") as f:
+            f.write(f"[Paths]\nScreeniePath={s.folder}\n")
+        s.start(cart)
+        s.drawn_picture()
+        for number in (1, 2):
+            s.shortcut("Take Screenshot")
+            s.key("Return", window=s.wait_window("Take Screenshot"))
+            s.wait_gone("Take Screenshot")
+            time.sleep(0.5)
+            self.assertTrue(os.path.exists(os.path.join(s.folder, f"stripes-00{number}.bmp")))
+        first = os.path.join(s.folder, "stripes-001.bmp")
+        with open(first, "wb") as f:
+            f.write(b"keep me")
+        for answer, kept in (("Escape", True), ("Return", False)):
+            s.shortcut("Take Screenshot")
+            # The suggested stem is selected: typing replaces only that.
+            s.choose("Take Screenshot", "stripes-001")
+            question = s.wait_window("^Tavik$")
+            s.keep_screen("replace-question.png")
+            s.key(answer, window=question)
+            s.wait_gone("^Tavik$")
+            time.sleep(0.5)
+            with open(first, "rb") as f:
+                self.assertEqual(f.read() == b"keep me", kept, answer)
+        self.assertFalse(os.path.exists(os.path.join(s.folder, "stripes-003.bmp")))
 
 
 class Errors(GuiTest):
@@ -614,17 +860,15 @@ class Errors(GuiTest):
     def test_box_shows_a_path_with_an_at_sign_whole(self):
         # A lone "@" would start a symbol and cut the text there, so the box
         # would come out narrower than for the same path without it.
-        s = self.session()
-        with open(s.ini, "w") as f:
-            f.write(f"[Paths]\nRomPath={s.folder}\n")
-        s.start()
+        s = self.session().start()
+        x, y, w, h = s.geometry(s.window)
         widths = []
         for folder in ("me@a-host-with-a-long-name", "me_a-host-with-a-long-name"):
             os.mkdir(os.path.join(s.folder, folder))
-            with open(os.path.join(s.folder, folder, "bad.nes"), "w") as f:
+            bad = os.path.join(s.folder, folder, "bad.nes")
+            with open(bad, "w") as f:
                 f.write("this is not a cartridge\n")
-            s.menu("Load ROM")
-            s.choose("Load ROM", f"{folder}/bad.nes")
+            drop_files(s.env["DISPLAY"], int(s.window), x + w // 2, y + h // 2, bad + "\n")
             box = s.wait_window("^Tavik$")
             widths.append(int(re.search(r"Geometry: (\d+)x", s.x("xdotool", "getwindowgeometry", box))[1]))
             s.key("Return", window=box)
@@ -633,18 +877,33 @@ class Errors(GuiTest):
 
 
 class Dialogs(GuiTest):
-    def test_key_information_and_about(self):
-        s = self.session().start()
-        s.menu("Key Information")
-        box = s.wait_window("^Tavik Keys$")
-        s.key("Return", window=box)
-        s.wait_gone("^Tavik Keys$")
-        self.assertIsNone(s.find_window("^Tavik Keys$"))
-        s.menu("About Tavik")
-        about = s.wait_window(r"^About Tavik\.\.\.$")
-        s.key("Escape", window=about)  # only the close box ends it
-        time.sleep(0.5)
-        self.assertIsNotNone(s.find_window(r"^About Tavik\.\.\.$"))
+    def test_about_closes_with_ok_escape_and_return_centred_on_the_window(self):
+        for window_manager in (False, True):
+            with self.subTest(window_manager=window_manager):
+                s = self.session(window_manager=window_manager).start()
+                s.menu("Key Information")
+                box = s.wait_window("^Tavik Keys$")
+                s.key("Return", window=box)
+                s.wait_gone("^Tavik Keys$")
+                self.assertIsNone(s.find_window("^Tavik Keys$"))
+                main = s.geometry(s.window)
+                for closing in ("Escape", "Return", "OK"):
+                    s.menu("About Tavik")
+                    about = s.wait_window(r"^About Tavik\.\.\.$")
+                    x, y, w, h = s.geometry(about)
+                    self.assertLessEqual(abs((x + w / 2) - (main[0] + main[2] / 2)), 2)
+                    self.assertLessEqual(abs((y + h / 2) - (main[1] + main[3] / 2)), 2)
+                    if closing == "OK":
+                        s.keep_screen(f"about{'-wm' if window_manager else ''}.png")
+                        # The button sits centred at the bottom.
+                        s.x("xdotool", "mousemove", "--window", about, str(w // 2), str(h - 20),
+                            "click", "1")
+                    else:
+                        s.key(closing, window=about)
+                    s.wait_gone(r"^About Tavik\.\.\.$")
+                    self.assertIsNone(s.find_window(r"^About Tavik\.\.\.$"), closing)
+                s.wait_title("Tavik")
+                s.close()
 
     def test_state_commands(self):
         s = self.session()
@@ -655,17 +914,18 @@ class Dialogs(GuiTest):
             f.write(f"[Paths]\nRomPath={s.folder}\nSavePath={s.folder}\n")
         s.start()
         state = os.path.join(s.folder, "state.sav")
-        # Without a cartridge the choice is ignored.
-        s.menu("Save Savestate")
-        s.choose("Save Savestate", "state")
-        self.assertFalse(os.path.exists(state))
         s.menu("Load ROM")
         s.choose("Load ROM", "stripes.nes")
         time.sleep(0.5)
-        # The default extension is added to a bare name.
+        # The suggestion is the cartridge's name; a bare name gets the default extension.
+        s.menu("Save Savestate")
+        chooser = s.wait_window("Save Savestate")
+        s.key("Return", window=chooser)
+        s.wait_gone("Save Savestate")
         s.menu("Save Savestate")
         s.choose("Save Savestate", "state")
         time.sleep(0.3)
+        self.assertGreaterEqual(os.path.getsize(os.path.join(s.folder, "stripes.sav")), 350568)
         self.assertGreaterEqual(os.path.getsize(state), 350568)
         s.menu("Load Savestate")
         s.choose("Load Savestate", "state.sav")
@@ -678,6 +938,201 @@ class Dialogs(GuiTest):
         s.key("Return", window=box)
         time.sleep(1.2)
         self.assertRegex(s.title(), r"^Tavik - FPS: ")
+
+
+class Picture(GuiTest):
+    # (settings, outer window size, the picture's place in the picture area,
+    # which is 25 pixels less high than the window)
+    CASES = [
+        ("", (512, 480), (0, 36, 512, 384)),
+        ("", (1000, 700), (50, 0, 900, 675)),
+        ("IntegerScale=1\n", (1000, 700), (180, 98, 640, 480)),
+        ("Aspect=8:7\n", (1000, 700), (88, 0, 823, 675)),
+        ("Aspect=stretch\n", (1000, 700), (0, 0, 1000, 675)),
+        ("Aspect=stretch\nIntegerScale=1\n", (1000, 700), (116, 98, 768, 480)),
+        ("Filter=linear\n", (1000, 700), (50, 0, 900, 675)),
+    ]
+
+    def test_shape_place_and_sharpness(self):
+        for settings, (width, height), place in self.CASES:
+            with self.subTest(settings=settings, size=(width, height)):
+                s = self.session(f"[RenderSystem]\nWindowWidth={width}\nWindowHeight={height}\n"
+                                 + settings)
+                cart = os.path.join(s.folder, "checker.nes")
+                checker_cartridge(cart)
+                s.start(cart)
+                rows = s.drawn_picture()
+                self.assertEqual((len(rows[0]) // 3, len(rows)), (width, height - MENU_BAR))
+                box = bounding_box(rows)
+                self.assertEqual(box, place)
+                colours = colours_in(rows, box)
+                if "linear" in settings:
+                    # Smoothing blends the two colours of each pair of neighbours.
+                    self.assertGreater(len(colours), 2)
+                else:
+                    # Each window pixel shows one console pixel: the two
+                    # colours and nothing between them, the bars black.
+                    self.assertEqual(len(colours), 2, "the picture is smoothed")
+                if "IntegerScale" in settings:
+                    column = [rows[y][(place[0] + 1) * 3:(place[0] + 1) * 3 + 3]
+                              for y in range(place[1], place[1] + place[3])]
+                    self.assertEqual(set(run_lengths(column)), {2}, "uneven lines")
+                s.close()
+
+
+class Window(GuiTest):
+    def test_frame_opens_on_screen_under_a_window_manager(self):
+        s = self.session(window_manager=True).start()
+        extents = s.x("xprop", "-id", s.window, "_NET_FRAME_EXTENTS")
+        left, right, top, bottom = map(int, re.findall(r"\d+", extents.split("=")[1]))
+        self.assertGreater(top, 0, "no title bar")
+        deadline = time.time() + 5
+        while s.geometry(s.window)[:2] != (left, top) and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(s.geometry(s.window), (left, top, 512, 480))
+
+    def test_fullscreen_in_and_out(self):
+        for window_manager in (False, True):
+            with self.subTest(window_manager=window_manager):
+                s = self.session(screen="1280x720", window_manager=window_manager)
+                cart = os.path.join(s.folder, "checker.nes")
+                checker_cartridge(cart)
+                s.start(cart)
+                s.drawn_picture()
+                windowed = s.geometry(s.window)
+                for enter, leave in (("F11", "Escape"), ("alt+Return", "alt+Return"), ("F11", "F11")):
+                    s.key(enter)
+                    self.wait_geometry(s, s.picture_window(), (0, 0, 1280, 720))
+                    time.sleep(0.5)
+                    rows = s.picture()[2]
+                    # No menu bar; the 4:3 picture centred between black bars.
+                    self.assertEqual(bounding_box(rows), (160, 0, 960, 720), enter)
+                    self.assertEqual(len(colours_in(rows, (160, 0, 960, 720))), 2)
+                    if enter == "F11" and leave == "Escape":
+                        s.keep_screen(f"fullscreen{'-wm' if window_manager else ''}.png")
+                    s.key(leave)
+                    self.wait_geometry(s, s.window, windowed)
+                    self.assertIsNone(s.program.poll(), f"{leave} ended the program")
+                    self.assertEqual(s.geometry(s.picture_window())[3], 480 - MENU_BAR)
+                s.key("Escape")
+                self.assertEqual(s.wait_exit(), 0)
+                s.close()
+
+    def wait_geometry(self, s, window, expected, timeout=5):
+        deadline = time.time() + timeout
+        while s.geometry(window) != expected and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(s.geometry(window), expected)
+
+    def test_dropped_file_loads_as_load_rom_would(self):
+        s = self.session()
+        folder = os.path.join(s.folder, "my games")
+        os.mkdir(folder)
+        game, bad = os.path.join(folder, "checker.nes"), os.path.join(folder, "bad.nes")
+        checker_cartridge(game)
+        with open(bad, "w") as f:
+            f.write("this is not a cartridge\n")
+        s.start()
+        x, y, w, h = s.geometry(s.window)
+        uri = "file://" + game.replace(" ", "%20")
+        self.assertTrue(drop_files(s.env["DISPLAY"], int(s.window), x + w // 2, y + h // 2,
+                                   uri + "\r\n"))
+        s.wait_title(r"Tavik - FPS: \d+")
+        self.assertEqual(len(colours_in(s.drawn_picture(), (0, 36, 512, 384))), 2)
+        drop_files(s.env["DISPLAY"], int(s.window), x + w // 2, y + h // 2,
+                   "file://" + bad.replace(" ", "%20") + "\r\n")
+        box = s.wait_window("^Tavik$")
+        self.assertIn(f"Cannot load {bad}: not an iNES file", s.output())
+        s.key("Return", window=box)
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertIn(f"[Recent]\nFile1={game}\nFile2=\n", self.settings(s))
+
+
+class Menus(GuiTest):
+    def test_a_shortcut_per_item(self):
+        s = self.session()
+        cart = os.path.join(s.folder, "stripes.nes")
+        stripes_cartridge(cart)
+        s.start(cart)
+        s.drawn_picture()
+        for item, window in (("Load ROM", "Load ROM"), ("Load Savestate", "Load Savestate"),
+                             ("Save Savestate", "Save Savestate"),
+                             ("Take Screenshot", "Take Screenshot"),
+                             ("Key Information", "^Tavik Keys$"),
+                             ("About Tavik", r"^About Tavik\.\.\.$")):
+            s.shortcut(item)
+            opened = s.wait_window(window)
+            s.key("Escape", window=opened)
+            s.wait_gone(window)
+        # Alt and a menu's letter open it; the item's letter picks it.
+        for menu, letter, window in (("alt+f", "t", "Take Screenshot"), ("alt+h", "k", "^Tavik Keys$")):
+            s.key(menu)
+            time.sleep(0.4)
+            s.x("xdotool", "key", letter)
+            s.key("Escape", window=s.wait_window(window))
+            s.wait_gone(window)
+        s.shortcut("Exit Tavik")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertFalse(os.path.exists(s.ini), "Exit Tavik wrote the settings")
+
+    def test_items_needing_a_cartridge_are_greyed_until_one_runs(self):
+        s = self.session()
+        stripes_cartridge(os.path.join(s.folder, "stripes.nes"))
+        with open(s.ini, "w") as f:
+            f.write(f"[Paths]\nRomPath={s.folder}\nSavePath={s.folder}\n")
+        s.start()
+        s.menu("Load Savestate")
+        time.sleep(0.5)
+        s.keep_screen("greyed-menu.png")
+        s.x("xdotool", "key", "Escape")
+        for item in ("Load Savestate", "Save Savestate", "Take Screenshot"):
+            s.shortcut(item)
+            self.assertTrue(s.no_window(item), f"{item} opened without a cartridge")
+        s.shortcut("Load ROM")
+        s.choose("Load ROM", "stripes.nes")
+        s.wait_title(r"Tavik - FPS: \d+")
+        for item in ("Load Savestate", "Save Savestate", "Take Screenshot"):
+            s.menu(item)
+            s.key("Escape", window=s.wait_window(item))
+            s.wait_gone(item)
+
+    def test_recent_list_across_a_restart(self):
+        s = self.session()
+        games = os.path.join(s.folder, "games")
+        os.mkdir(games)
+        os.mkdir(os.path.join(s.folder, "ROMs"))
+        first, second = os.path.join(games, "stripes.nes"), os.path.join(games, "checker.nes")
+        stripes_cartridge(first)
+        checker_cartridge(second)
+        s.start(first)
+        s.wait_title(r"Tavik - FPS: \d+")
+        # The chooser starts where the last cartridge came from, not in ROMs.
+        s.shortcut("Load ROM")
+        s.choose("Load ROM", "checker.nes")
+        time.sleep(0.5)
+        self.assertEqual(len(colours_in(s.drawn_picture(), (0, 36, 512, 384))), 2)
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertIn(f"[Recent]\nFile1={second}\nFile2={first}\nFile3=\n", self.settings(s))
+
+        s.start()
+        s.menu("Recent")
+        time.sleep(0.4)
+        s.keep_screen("recent-menu.png")
+        s.x("xdotool", "key", "2")
+        s.wait_title(r"Tavik - FPS: \d+")
+        self.assertGreater(len(colours_in(s.drawn_picture(), (0, 36, 512, 384))), 2)
+        os.remove(second)
+        s.menu("Recent")
+        time.sleep(0.4)
+        s.x("xdotool", "key", "2")
+        box = s.wait_window("^Tavik$")
+        self.assertIn(f"File not found: {second}", s.output())
+        s.key("Return", window=box)
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertIn(f"[Recent]\nFile1={first}\nFile2=\n", self.settings(s))
 
 
 class Folders(GuiTest):
@@ -710,7 +1165,7 @@ class Folders(GuiTest):
         s.menu("Take Screenshot")
         chooser = s.wait_window("Take Screenshot")
         s.key("Return", window=chooser)
-        self.assertTrue(self.wait_file(os.path.join(s.folder, "Shots", "screenshot.bmp")))
+        self.assertTrue(self.wait_file(os.path.join(s.folder, "Shots", "stripes-001.bmp")))
         self.assertEqual(sorted(os.listdir(elsewhere)), ["stripes.nes"])
 
     def test_a_folder_that_cannot_be_made_gives_a_message_and_saves_nothing(self):

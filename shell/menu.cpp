@@ -1,0 +1,135 @@
+// The menu bar's items, their shortcuts, the greyed ones and File > Recent.
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Item.H>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "shell/dialogs.h"
+#include "shell/recent.h"
+#include "shell/shell.h"
+
+namespace {
+
+void OnMenu(Fl_Widget*, void* id) { RunMenuCommand(static_cast<int>(reinterpret_cast<long>(id))); }
+
+Fl_Menu_Item Item(const char* text, int shortcut, int command, int flags = 0) {
+  return {text,
+          shortcut,
+          command ? OnMenu : nullptr,
+          reinterpret_cast<void*>(static_cast<long>(command)),
+          flags,
+          0,
+          0,
+          0,
+          0};
+}
+
+Fl_Menu_Item Submenu(const char* text) { return Item(text, 0, 0, FL_SUBMENU); }
+
+Fl_Menu_Item End() { return Item(nullptr, 0, 0); }
+
+Fl_Menu_Item Recent(int index) { return Item("", 0, kCommandRecent + index, FL_MENU_INVISIBLE); }
+
+const char* const kSlotNames[kQuickSlots] = {"Slot &1", "Slot &2", "Slot &3", "Slot &4", "Slot &5",
+                                             "Slot &6", "Slot &7", "Slot &8", "Slot &9"};
+
+// Slot n is picked with F n, plus the modifier.
+Fl_Menu_Item SlotItem(int base, int modifier, int slot) {
+  return Item(kSlotNames[slot - 1], modifier + FL_F + slot, base + slot);
+}
+
+// The '&' marks the letter that picks an item while its menu is open (and,
+// with Alt, opens a menu); the shown texts are the same.
+Fl_Menu_Item kMenu[] = {
+    Submenu("&File"),
+    Item("&Load ROM", FL_CTRL + 'o', kCommandLoadRom),
+    Submenu("&Recent"),
+    Recent(0),
+    Recent(1),
+    Recent(2),
+    Recent(3),
+    Recent(4),
+    Recent(5),
+    Recent(6),
+    Recent(7),
+    End(),
+    Item("Load &Savestate", FL_CTRL + 'l', kCommandLoadState),
+    Item("Sa&ve Savestate", FL_CTRL + 's', kCommandSaveState),
+    Item("&Take Screenshot", FL_F + 12, kCommandScreenshot, FL_MENU_DIVIDER),
+    Item("E&xit Tavik", FL_CTRL + 'q', kCommandExit),
+    End(),
+    Submenu("&Emulation"),
+    Item("&Pause", 'p', kCommandPause, FL_MENU_TOGGLE),
+    Item("&Reset", FL_CTRL + 'r', kCommandReset),
+    Item("&Fast Forward", FL_Tab, kCommandFastForward, FL_MENU_TOGGLE | FL_MENU_DIVIDER),
+    Submenu("&Save Slot"),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 1),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 2),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 3),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 4),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 5),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 6),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 7),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 8),
+    SlotItem(kCommandSaveSlot, FL_SHIFT, 9),
+    End(),
+    Submenu("&Load Slot"),
+    SlotItem(kCommandLoadSlot, 0, 1),
+    SlotItem(kCommandLoadSlot, 0, 2),
+    SlotItem(kCommandLoadSlot, 0, 3),
+    SlotItem(kCommandLoadSlot, 0, 4),
+    SlotItem(kCommandLoadSlot, 0, 5),
+    SlotItem(kCommandLoadSlot, 0, 6),
+    SlotItem(kCommandLoadSlot, 0, 7),
+    SlotItem(kCommandLoadSlot, 0, 8),
+    SlotItem(kCommandLoadSlot, 0, 9),
+    End(),
+    End(),
+    Submenu("&Help"),
+    Item("&Key Information", FL_CTRL + 'k', kCommandKeyInformation),
+    Item("&About Tavik", FL_CTRL + 'a', kCommandAbout),
+    End(),
+    End()};
+
+Fl_Menu_Item& ItemOf(int command) {
+  for (Fl_Menu_Item& item : kMenu)
+    if (item.callback_ && item.argument() == command) return item;
+  abort();
+}
+
+Fl_Menu_Item& RecentSubmenu() { return (&ItemOf(kCommandRecent))[-1]; }
+
+void Enable(Fl_Menu_Item& item, bool on) { on ? item.activate() : item.deactivate(); }
+
+// "&1 ~/games/game.nes": the number picks it while the submenu is open.
+std::string RecentLabel(int index, const char* path) {
+  const char* home = getenv("HOME");
+  std::string shown = path;
+  const size_t home_length = home ? strlen(home) : 0;
+  if (home_length > 1 && shown.compare(0, home_length, home) == 0 && shown[home_length] == '/')
+    shown = "~" + shown.substr(home_length);
+  return "&" + std::to_string(index + 1) + " " + LabelText(shown.c_str(), "@&");
+}
+
+}  // namespace
+
+Fl_Menu_Item* MainMenu() { return kMenu; }
+
+void SetMenuChecked(int command, bool on) { on ? ItemOf(command).set() : ItemOf(command).clear(); }
+
+void UpdateMenu() {
+  // What needs a running cartridge is greyed until one runs.
+  for (int command : {kCommandLoadState, kCommandSaveState, kCommandScreenshot})
+    Enable(ItemOf(command), running == 1);
+  static std::string labels[kRecentRoms];
+  const int count = RecentRomCount();
+  Enable(RecentSubmenu(), count > 0);
+  for (int i = 0; i < kRecentRoms; i++) {
+    Fl_Menu_Item& item = ItemOf(kCommandRecent + i);
+    labels[i] = i < count ? RecentLabel(i, RecentRoms[i]) : "";
+    item.label(labels[i].c_str());
+    i < count ? item.show() : item.hide();
+  }
+}

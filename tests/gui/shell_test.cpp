@@ -1,0 +1,97 @@
+// The desktop program's own rules: where the picture goes, display sync's
+// hold on the sound queue, the recent cartridges.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "shell/pacing.h"
+#include "shell/recent.h"
+#include "video/picture_fit.h"
+
+namespace {
+
+TEST(FitPicture, KeepsTheShapeCentredOrFallsBackWhenNoWholeMultipleFits) {
+  struct Case {
+    int width, height;
+    PictureAspect aspect;
+    bool integer_scale;
+    PictureRect expected;
+  } cases[] = {
+      {640, 480, kAspect4x3, false, {0, 0, 640, 480}},
+      {800, 480, kAspect4x3, false, {80, 0, 640, 480}},   // bars left and right
+      {640, 800, kAspect4x3, false, {0, 160, 640, 480}},  // bars above and below
+      {1000, 675, kAspect8x7, false, {88, 0, 823, 675}},
+      {1000, 675, kAspectStretch, false, {0, 0, 1000, 675}},
+      {1000, 675, kAspect4x3, true, {180, 97, 640, 480}},  // 2 x 240 lines
+      {1300, 730, kAspect4x3, true, {170, 5, 960, 720}},   // 3 x 240 lines
+      {700, 730, kAspect4x3, true, {30, 125, 640, 480}},   // 3 x 240 would be too wide
+      {300, 200, kAspect4x3, true, {16, 0, 267, 200}},     // not even 240 lines fit
+      {1000, 675, kAspectStretch, true, {116, 97, 768, 480}},
+  };
+  for (const Case& c : cases) {
+    const PictureRect r = FitPicture(c.width, c.height, c.aspect, c.integer_scale);
+    EXPECT_EQ(memcmp(&r, &c.expected, sizeof r), 0)
+        << c.width << " x " << c.height << ", aspect " << c.aspect << ", integer "
+        << c.integer_scale << ": " << r.x << "," << r.y << " " << r.width << " x " << r.height;
+  }
+}
+
+TEST(DisplaySync, OnlyWithinOnePercentOfTheGame) {
+  EXPECT_TRUE(DisplaySyncFits(60.0, 60.0));
+  EXPECT_TRUE(DisplaySyncFits(59.94, 60.0));
+  EXPECT_TRUE(DisplaySyncFits(60.5, 60.0));
+  EXPECT_FALSE(DisplaySyncFits(59.3, 60.0));
+  EXPECT_FALSE(DisplaySyncFits(50.0, 60.0));
+  EXPECT_FALSE(DisplaySyncFits(75.0, 60.0));
+  EXPECT_TRUE(DisplaySyncFits(50.0, 50.0));
+  EXPECT_FALSE(DisplaySyncFits(0.0, 60.0)) << "an unknown rate";
+}
+
+TEST(DisplaySync, NudgeIsAtMostHalfAPercentTowardsHalfFull) {
+  const int capacity = 4096;
+  EXPECT_EQ(SampleNudge(capacity / 2, capacity, 735), 0);
+  EXPECT_EQ(SampleNudge(0, capacity, 735), 3);
+  EXPECT_EQ(SampleNudge(capacity, capacity, 735), -3);
+  EXPECT_EQ(SampleNudge(0, capacity, 882), 4);
+  EXPECT_GT(SampleNudge(capacity / 2 - 300, capacity, 735), 0);
+  EXPECT_LT(SampleNudge(capacity / 2 + 300, capacity, 735), 0);
+}
+
+// A display refreshing at display_hz takes one frame a refresh while the
+// sound card plays 44100 samples a second; the queue must neither run dry
+// nor fill up over ten minutes.
+void HoldsTheQueue(double display_hz) {
+  const int capacity = 4096;
+  double queued = capacity / 2;
+  for (int frame = 0; frame < display_hz * 600; frame++) {
+    queued += 735 + SampleNudge(static_cast<int>(queued), capacity, 735);
+    queued -= 44100.0 / display_hz;
+    ASSERT_GT(queued, 735) << display_hz << " Hz: runs dry at frame " << frame;
+    ASSERT_LT(queued, capacity) << display_hz << " Hz: fills up at frame " << frame;
+  }
+}
+
+TEST(DisplaySync, HoldsTheQueueOnDisplaysCloseToTheGame) {
+  for (double hz : {60.0, 59.94, 60.2, 59.8}) HoldsTheQueue(hz);
+}
+
+TEST(RecentRoms, LatestFirstOnceAndAtMostEight) {
+  memset(RecentRoms, 0, sizeof RecentRoms);
+  for (const char* path : {"/a.nes", "/b.nes", "/c.nes"}) AddRecentRom(path);
+  AddRecentRom("/a.nes");
+  EXPECT_STREQ(RecentRoms[0], "/a.nes");
+  EXPECT_STREQ(RecentRoms[1], "/c.nes");
+  EXPECT_STREQ(RecentRoms[2], "/b.nes");
+  EXPECT_EQ(RecentRomCount(), 3);
+  for (int i = 0; i < 10; i++) AddRecentRom(("/" + std::to_string(i) + ".nes").c_str());
+  EXPECT_EQ(RecentRomCount(), kRecentRoms);
+  EXPECT_STREQ(RecentRoms[0], "/9.nes");
+  EXPECT_STREQ(RecentRoms[7], "/2.nes");
+  RemoveRecentRom(0);
+  EXPECT_STREQ(RecentRoms[0], "/8.nes");
+  EXPECT_EQ(RecentRomCount(), kRecentRoms - 1);
+  RemoveRecentRom(kRecentRoms - 2);
+  EXPECT_EQ(RecentRomCount(), kRecentRoms - 2);
+}
+
+}  // namespace
