@@ -8,6 +8,7 @@
 
 #include "core/bus.h"
 #include "core/console.h"
+#include "core/cpu.h"
 #include "core/frontend.h"
 
 int MuteSound = 0;
@@ -401,7 +402,10 @@ void WriteApuRegister(uint16_t address, uint8_t value) {
     case 0x400C: WriteEnvelopeControls(ch.noise.env, value); break;
     case 0x400F: ch.noise.env.env_restart = 1; break;
     case 0x4015: AppendApuLog(kStatusCode, value); return;
-    case 0x4017: Console.frame_irq_enabled = (value & 0xC0) == 0; return;
+    case 0x4017:
+      Console.frame_irq_enabled = (value & 0xC0) == 0;
+      if (value & 0x40) AcknowledgeIrq(kIrqFrame);
+      return;
   }
   if (address >= 0x4000 && address <= 0x4013) AppendApuLog(uint8_t(address - 0x4000), value);
 }
@@ -414,6 +418,7 @@ uint8_t ReadApuStatus() {
   if ((ch.triangle.reg[0] & 0x80) ? ch.triangle.linear != 0 : ch.triangle.length != 0) value |= 4;
   if (ch.noise.length) value |= 8;
   Console.ApuRegisterImage[0x15] &= ~0x40;  // the read acknowledges the frame interrupt
+  AcknowledgeIrq(kIrqFrame);
   return value;
 }
 

@@ -4,6 +4,7 @@
 
 #include "apu/apu.h"
 #include "core/console.h"
+#include "core/scheduler.h"
 #include "input/joypad.h"
 #include "mappers/mapper.h"
 #include "ppu/ppu.h"
@@ -13,7 +14,7 @@ namespace {
 uint8_t ReadIo(uint16_t address) {
   switch (address) {
     case 0x4014: return 0x14;
-    case 0x4015: return ReadApuStatus();
+    case 0x4015: CheckFrameInterrupt(); return ReadApuStatus();
     case 0x4016: return ReadJoypadPort(0);
     case 0x4017: return ReadJoypadPort(1);
     default: return MapperSlots.ReadExpSlot(address);
@@ -55,7 +56,7 @@ void WriteIo(uint16_t address, uint8_t value) {
       break;
     case 0x4017:
       WriteApuRegister(address, value);
-      Console.frame_ticks_elapsed = 0;
+      StartFrameCounter();
       break;
     default: WriteApuRegister(address, value); break;
   }

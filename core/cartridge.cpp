@@ -8,6 +8,7 @@
 #include <new>
 
 #include "apu/apu.h"
+#include "core/bus.h"
 #include "core/console.h"
 #include "core/cpu.h"
 #include "mappers/mapper.h"
@@ -23,6 +24,7 @@ uint32_t cartridge_crc;
 
 constexpr int kTrainerSize = 512;
 const char* const kRegionTags[] = {"(E)", "(Europe)", "(PAL)"};
+constexpr int kDotsPerLine = 341;
 
 const uint8_t kMirrorRows[6][4] = {{8, 8, 9, 9}, {8, 9, 8, 9},   {9, 9, 9, 9},
                                    {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};
@@ -119,7 +121,7 @@ void StartBoard(const Board& board) {
 
 void InitCore() {
   memset(&Console.cpu, 0, sizeof Console.cpu);
-  Console.dots_per_line = 339;
+  Console.dots_per_line = kDotsPerLine;
   memcpy(Console.MirrorTable, kMirrorRows, sizeof kMirrorRows);
   Console.frame_skip_limit = 0;
   Console.overshoot = 0;
@@ -181,6 +183,7 @@ int PowerOn() {
   ResetPpu();
   Console.frame_ticks_elapsed = 0;
   Console.frame_irq_enabled = 0;
+  Console.overshoot = 0;  // the CPU starts at line 0, dot 0
 
   ResetMapperSlots();
   if (Console.apu_off == 0) ResetApu();
@@ -188,6 +191,12 @@ int PowerOn() {
   ResetCpu(&Console.cpu);
   Console.cpu.cartridge_crc = cartridge_crc;
   return 0;
+}
+
+void ResetConsole() {
+  WriteCpu(0x4015, 0);  // the reset silences the sound channels
+  AcknowledgeIrq(kIrqFrame | kIrqDmc);
+  SoftResetCpu(&Console.cpu);
 }
 
 bool CartridgeLoaded() { return PRGROM != nullptr; }

@@ -28,6 +28,9 @@ void InitCore();
 // running cartridge stays exactly as it was.
 int LoadCartridge(const char* path);
 int PowerOn();
+// The console's reset button: the CPU restarts from $FFFC and the sound
+// stops; RAM, the picture and the board keep their state.
+void ResetConsole();
 // A user-facing text for a LoadCartridge result, e.g. "not an iNES file".
 const char* LoadErrorText(int result);
 // True once a cartridge image has been loaded.

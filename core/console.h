@@ -16,18 +16,22 @@ struct CpuRegisters {
   uint8_t s;
   uint8_t pad5;
   uint16_t pc;
-  uint32_t reserved8;  // copied into reserved12 by a reset
+  uint32_t ticks_run;  // CPU time since power-on, wrapping
   uint32_t reserved12;
-  uint8_t reserved16;  // zeroed by a reset
-  uint8_t reserved17;  // zeroed by a reset
-  uint8_t pad18[2];
+  uint8_t irq_lines;  // held IRQ requests: IrqSource bits and a one-shot request
+  uint8_t poll;       // what the next instruction boundary must look at (core/cpu.cpp)
+  uint8_t halted;     // a JAM opcode stopped the CPU until the next reset
+  uint8_t pad19;
   uint32_t cartridge_crc;  // CRC-32 of the cartridge's ROM, set at power-on; 0 in older states
-  uint8_t reserved24;
-  uint8_t trace_bad_ops;  // print unrecognised opcodes when non-zero
+  uint8_t odd_frame;       // the pre-render line of an odd frame may be a dot short
+  uint8_t trace_bad_ops;   // print JAM opcodes when non-zero
   uint8_t reserved26[6];
   uint32_t cpu_id;
 };
 static_assert(sizeof(CpuRegisters) == 36, "register record is a file format");
+static_assert(offsetof(CpuRegisters, ticks_run) == 8 && offsetof(CpuRegisters, irq_lines) == 16 &&
+                  offsetof(CpuRegisters, odd_frame) == 24 && offsetof(CpuRegisters, cpu_id) == 32,
+              "register record is a file format");
 
 constexpr int kRamSize = 8192;
 constexpr int kSramSize = 8192;
@@ -82,8 +86,8 @@ struct ConsoleState {
   uint8_t PatternCache[kPatternCacheSize];
   uint8_t pad376d7;
   uint16_t PaletteColours[32];
-  uint8_t palette_unused[64];  // cleared with PaletteColours
-  int32_t frame_ticks_elapsed;
+  uint8_t palette_unused[64];   // cleared with PaletteColours
+  int32_t frame_ticks_elapsed;  // the CPU clock at which the frame counter started (scheduler.cpp)
   int32_t overshoot;
   int32_t cpu_budget;
   uint8_t BgPixelLine[256];

@@ -41,7 +41,6 @@ const uint8_t FlagTable[256] = {
   0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
   0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
 };
-// clang-format on
 
 namespace {
 
@@ -57,6 +56,22 @@ constexpr uint16_t kNmiVector = 0xFFFA;
 constexpr uint16_t kResetVector = 0xFFFC;
 constexpr uint16_t kIrqVector = 0xFFFE;
 constexpr int kTicksPerTableUnit = 16;
+constexpr int kInterruptTicks = 7 * kTicksPerCycle;
+
+// ANE and LXA first OR A with a constant that differs from chip to chip;
+// this is the one the public test cartridges expect.
+constexpr uint8_t kUnstableMagic = 0xFF;
+
+// A request from InterruptCpu (kIrq), beside the IrqSource bits.
+constexpr uint8_t kIrqOnce = 0x80;
+
+// CpuRegisters::poll: set by whatever may start an interrupt sequence, so
+// the instruction loop tests one byte.
+constexpr uint8_t kPollIrq = 0x01;        // look at the IRQ line
+constexpr uint8_t kPollNmi = 0x02;        // take an NMI
+constexpr uint8_t kPollNmiNext = 0x04;    // an NMI after the next instruction
+constexpr uint8_t kPollSkipIrq = 0x08;    // I was just cleared: the line waits one instruction
+constexpr uint8_t kPollForceIrq = 0x10;   // I was just set: the line is still taken
 
 // OpcodeCycles in ticks, so the charge is one load.
 struct TickTable {
@@ -67,9 +82,15 @@ struct TickTable {
 };
 constexpr TickTable kOpcodeTicks;
 
+// True while RunCpu runs, so that an NMI raised by an access waits for the
+// next instruction; slice_ticks is that call's budget, for CpuClock.
+bool in_slice;
+int32_t slice_ticks;
+
 // The registers and the budget, kept in locals while RunCpu runs so they stay
-// in host registers across the bus calls. Console.cpu_budget is brought up to
-// date around every write, the only access that can charge it (sprite DMA).
+// in host registers across the bus calls. The whole instruction is charged
+// before it runs; Console.cpu_budget is brought up to date around every
+// access to a device, with the cycles the instruction still has after it.
 struct Core {
   uint16_t pc;
   uint8_t a, x, y, s, p;
@@ -95,50 +116,94 @@ void Store(const Core& c, CpuRegisters* r) {
 }
 
 inline void ChargeCycle(Core& c) { c.budget -= kTicksPerCycle; }
-inline uint8_t Fetch(Core& c) { return ReadCpu(c.pc++); }
 
-inline void Write(Core& c, uint16_t address, uint8_t value) {
-  Console.cpu_budget = c.budget;
+// An access `early` cycles before the instruction's last one.
+inline uint8_t ReadDevice(Core& c, uint16_t address, int early) {
+  Console.cpu_budget = c.budget + early * kTicksPerCycle;
+  uint8_t value = ReadCpuDevices(address);
+  c.budget = Console.cpu_budget - early * kTicksPerCycle;
+  return value;
+}
+
+inline uint8_t Read(Core& c, uint16_t address, int early = 0) {
+  if (__builtin_expect(address >= 0x8000, 1)) return ROMBANK[(address >> 13) - 4][address & 0x1FFF];
+  if (address < 0x2000) return Console.RAM[address & 0x07FF];
+  return ReadDevice(c, address, early);
+}
+
+inline void Write(Core& c, uint16_t address, uint8_t value, int early = 0) {
+  if (address < 0x2000) {
+    Console.RAM[address & 0x07FF] = value;
+    return;
+  }
+  Console.cpu_budget = c.budget + early * kTicksPerCycle;
   WriteCpu(address, value);
-  c.budget = Console.cpu_budget;
+  c.budget = Console.cpu_budget - early * kTicksPerCycle;
 }
 
-// Little-endian word; the high byte's address is computed in 16 bits.
-inline uint16_t ReadWord(uint16_t address) {
-  uint8_t low = ReadCpu(address);
-  return low | ReadCpu(uint16_t(address + 1)) << 8;
+// The reads the console makes and throws away; only $2000-$5FFF can notice.
+inline void DummyRead(Core& c, uint16_t address, int early) {
+  if (uint16_t(address - 0x2000) < 0x4000) ReadDevice(c, address, early);
 }
+
+inline uint8_t Fetch(Core& c) { return Read(c, c.pc++); }
 
 inline uint16_t FetchWord(Core& c) {
   uint8_t low = Fetch(c);
   return low | Fetch(c) << 8;
 }
 
-inline void Push(Core& c, uint8_t value) { Write(c, 0x100 | c.s--, value); }
-inline uint8_t Pull(Core& c) { return ReadCpu(0x100 | ++c.s); }
+inline uint16_t ReadWord(Core& c, uint16_t address) {
+  uint8_t low = Read(c, address);
+  return low | Read(c, uint16_t(address + 1)) << 8;
+}
+
+// A pointer in page zero; its high byte wraps to $00.
+inline uint16_t ZpWord(uint8_t address) {
+  return Console.RAM[address] | Console.RAM[uint8_t(address + 1)] << 8;
+}
+
+inline void Push(Core& c, uint8_t value) { Console.RAM[0x100 | c.s--] = value; }
+inline uint8_t Pull(Core& c) { return Console.RAM[0x100 | ++c.s]; }
 inline void SetNZ(Core& c, uint8_t value) { c.p = (c.p & 0x7D) | FlagTable[value]; }
 
-// Effective addresses. Indexed reads pass paying = true: they cost a cycle
-// more when the index carries into the high byte.
-inline uint16_t Zp(Core& c) { return Fetch(c); }
-inline uint16_t ZpX(Core& c) { return uint8_t(Fetch(c) + c.x); }
-inline uint16_t ZpY(Core& c) { return uint8_t(Fetch(c) + c.y); }
+// Effective addresses. Page zero is always work RAM.
+inline uint8_t Zp(Core& c) { return Fetch(c); }
+inline uint8_t ZpX(Core& c) { return uint8_t(Fetch(c) + c.x); }
+inline uint8_t ZpY(Core& c) { return uint8_t(Fetch(c) + c.y); }
 inline uint16_t Abs(Core& c) { return FetchWord(c); }
 
-inline uint16_t Indexed(Core& c, uint16_t base, uint8_t index, bool paying) {
+enum Access { kRead, kStore, kModify };
+
+// base + index. A read pays a cycle when the index carries into the high
+// byte, and then, like every indexed store and read-modify-write, first reads
+// the address before the carry.
+inline uint16_t Indexed(Core& c, uint16_t base, uint8_t index, Access access) {
   uint16_t address = base + index;
-  if (paying && ((address ^ base) & 0xFF00)) ChargeCycle(c);
+  if (access == kRead) {
+    if (!((address ^ base) & 0xFF00)) return address;
+    ChargeCycle(c);
+  }
+  DummyRead(c, (base & 0xFF00) | (address & 0xFF), access == kModify ? 3 : 1);
   return address;
 }
 
-inline uint16_t AbsX(Core& c, bool paying) { return Indexed(c, FetchWord(c), c.x, paying); }
-inline uint16_t AbsY(Core& c, bool paying) { return Indexed(c, FetchWord(c), c.y, paying); }
-inline uint16_t IndX(Core& c) { return ReadWord(uint8_t(Fetch(c) + c.x)); }
-inline uint16_t IndY(Core& c, bool paying) { return Indexed(c, ReadWord(Fetch(c)), c.y, paying); }
+inline uint16_t AbsX(Core& c, Access access) { return Indexed(c, FetchWord(c), c.x, access); }
+inline uint16_t AbsY(Core& c, Access access) { return Indexed(c, FetchWord(c), c.y, access); }
+inline uint16_t IndX(Core& c) { return ZpWord(uint8_t(Fetch(c) + c.x)); }
+inline uint16_t IndY(Core& c, Access access) { return Indexed(c, ZpWord(Fetch(c)), c.y, access); }
+
+inline uint8_t ReadZp(uint8_t address) { return Console.RAM[address]; }
+inline void WriteZp(uint8_t address, uint8_t value) { Console.RAM[address] = value; }
 
 inline void Ld(Core& c, uint8_t& reg, uint8_t value) {
   reg = value;
   SetNZ(c, value);
+}
+
+inline void Lax(Core& c, uint8_t m) {
+  c.x = m;
+  Ld(c, c.a, m);
 }
 
 inline void Ora(Core& c, uint8_t m) { Ld(c, c.a, c.a | m); }
@@ -155,46 +220,15 @@ inline void Compare(Core& c, uint8_t reg, uint8_t m) {
   SetNZ(c, uint8_t(reg - m));
 }
 
-// Binary addition of m and the carry; SBC passes the complement of its operand.
-inline void AddBinary(Core& c, uint8_t m) {
+// The console's 6502 has no decimal mode: D never changes the arithmetic.
+inline void Adc(Core& c, uint8_t m) {
   unsigned sum = c.a + m + (c.p & kCarry);
   uint8_t overflow = (~(c.a ^ m) & (c.a ^ sum) & 0x80) >> 1;
   c.p = (c.p & ~(kCarry | kOverflow)) | (sum >> 8) | overflow;
   Ld(c, c.a, uint8_t(sum));
 }
 
-// Decimal ADC and SBC change only the carry.
-void AddDecimal(Core& c, uint8_t m) {
-  int low = (c.a & 0x0F) + (c.p & kCarry) + (m & 0x0F);
-  if (low > 9) low += 6;
-  int high = (c.a >> 4) + (m >> 4) + (low > 0x0F ? 1 : 0);
-  if (high > 9) high += 6;
-  c.a = uint8_t((high & 0x0F) << 4 | (low & 0x0F));
-  c.p = (c.p & ~kCarry) | (high > 0x0F ? kCarry : 0);
-}
-
-void SubtractDecimal(Core& c, uint8_t m) {
-  int low = (c.a & 0x0F) - (1 - (c.p & kCarry)) - (m & 0x0F);
-  if (low & 0x10) low -= 6;
-  int high = (c.a >> 4) - ((low >> 4) & 1) - (m >> 4);
-  if (high & 0x10) high -= 6;
-  c.a = uint8_t((high & 0x0F) << 4 | (low & 0x0F));
-  c.p = (c.p & ~kCarry) | (uint8_t(high) <= 0x0F ? kCarry : 0);
-}
-
-inline void Adc(Core& c, uint8_t m) {
-  if (c.p & kDecimal)
-    AddDecimal(c, m);
-  else
-    AddBinary(c, m);
-}
-
-inline void Sbc(Core& c, uint8_t m) {
-  if (c.p & kDecimal)
-    SubtractDecimal(c, m);
-  else
-    AddBinary(c, uint8_t(~m));
-}
+inline void Sbc(Core& c, uint8_t m) { Adc(c, uint8_t(~m)); }
 
 inline uint8_t Asl(Core& c, uint8_t v) {
   c.p = (c.p & ~kCarry) | (v >> 7);
@@ -232,73 +266,152 @@ inline uint8_t Dec(Core& c, uint8_t v) {
   return uint8_t(v - 1);
 }
 
-// Read-modify-write: one read and one write of the operand.
+// Read-modify-write: the console writes the value it read, then the result
+// (board 1 ignores the second of two consecutive writes). Work RAM cannot
+// tell, so it gets the result only.
 template <typename Op>
-inline void Modify(Core& c, uint16_t address, Op op) {
-  Write(c, address, op(c, ReadCpu(address)));
+inline uint8_t Modify(Core& c, uint16_t address, Op op) {
+  uint8_t old = Read(c, address, 2);
+  uint8_t result = op(c, old);
+  if (address >= 0x2000) Write(c, address, old, 1);
+  Write(c, address, result);
+  return result;
 }
 
-// The page-cross charge compares the target with the operand byte's address.
+template <typename Op>
+inline uint8_t ModifyZp(Core& c, uint8_t address, Op op) {
+  uint8_t result = op(c, ReadZp(address));
+  WriteZp(address, result);
+  return result;
+}
+
+// ARR: AND, then ROR of A; C and V come from bits 6 and 5 of the result.
+inline void Arr(Core& c, uint8_t m) {
+  uint8_t r = uint8_t((c.a & m) >> 1 | (c.p & kCarry) << 7);
+  Ld(c, c.a, r);
+  c.p = (c.p & ~(kCarry | kOverflow)) | ((r >> 6) & kCarry) | ((r ^ (r << 1)) & kOverflow);
+}
+
+// AXS: X = (A AND X) - m, a compare without borrow in.
+inline void Axs(Core& c, uint8_t m) {
+  uint8_t ax = c.a & c.x;
+  c.p = (c.p & ~kCarry) | (ax >= m ? kCarry : 0);
+  Ld(c, c.x, uint8_t(ax - m));
+}
+
+// SHA, SHX, SHY and TAS store value AND (the base's high byte + 1); when the
+// index carries, that value also replaces the high byte of the address.
+inline void StoreAndHigh(Core& c, uint16_t base, uint8_t index, uint8_t value) {
+  uint16_t address = Indexed(c, base, index, kStore);
+  uint8_t stored = value & uint8_t((base >> 8) + 1);
+  if ((address ^ base) & 0xFF00) address = uint16_t(stored << 8 | (address & 0xFF));
+  Write(c, address, stored);
+}
+
+// A taken branch pays a cycle, and another when the target's page differs
+// from that of the next instruction.
 inline void Branch(Core& c, bool taken) {
   int8_t offset = int8_t(Fetch(c));
   if (!taken) return;
   uint16_t target = uint16_t(c.pc + offset);
   ChargeCycle(c);
-  if ((target ^ (c.pc - 1)) & 0xFF00) ChargeCycle(c);
+  if ((target ^ c.pc) & 0xFF00) ChargeCycle(c);
   c.pc = target;
 }
+
+// CLI, SEI and PLP change I after the next boundary's poll: once I is
+// cleared the line waits one instruction more; once it is set, a request
+// already held is still taken.
+inline void SetIrqDisable(Core& c, CpuRegisters* regs, uint8_t p) {
+  if (c.p & ~p & kIrqDisable) regs->poll |= kPollSkipIrq | kPollIrq;
+  if (p & ~c.p & kIrqDisable && regs->irq_lines) regs->poll |= kPollForceIrq | kPollIrq;
+  c.p = p;
+}
+
+// The status register holds bit 5 set and bit 4 clear.
+inline uint8_t Pulled(uint8_t value) { return (value & ~kBreak) | kAlways; }
 
 void Enter(Core& c, uint8_t pushed_p, uint16_t vector) {
   Push(c, c.pc >> 8);
   Push(c, uint8_t(c.pc));
   Push(c, pushed_p);
-  c.p &= ~kDecimal;
-  c.pc = ReadWord(vector);
+  c.p |= kIrqDisable;
+  c.pc = ReadWord(c, vector);
 }
 
-void Unrecognised(Core& c, uint8_t opcode, CpuRegisters* regs) {
+// At an instruction boundary with poll flags set; true when an interrupt
+// sequence ran.
+bool Poll(Core& c, CpuRegisters* regs) {
+  uint8_t poll = regs->poll;
+  if (poll & kPollNmi) {
+    regs->poll = poll & ~kPollNmi;
+    c.budget -= kInterruptTicks;
+    Enter(c, Pulled(c.p), kNmiVector);
+    return true;
+  }
+  if (poll & kPollNmiNext) poll = (poll & ~kPollNmiNext) | kPollNmi;
+  if (poll & kPollSkipIrq) {
+    regs->poll = poll & ~kPollSkipIrq;
+    return false;
+  }
+  regs->poll = poll & ~(kPollIrq | kPollForceIrq);
+  if (!(poll & kPollIrq) || !regs->irq_lines) return false;
+  if ((c.p & kIrqDisable) && !(poll & kPollForceIrq)) return false;
+  regs->irq_lines &= ~kIrqOnce;
+  c.budget -= kInterruptTicks;
+  Enter(c, Pulled(c.p), kIrqVector);
+  return true;
+}
+
+// JAM: the CPU stops until a reset, unless the hook takes the opcode.
+void Jam(Core& c, uint8_t opcode, CpuRegisters* regs) {
   Store(c, regs);
   Console.cpu_budget = c.budget;
-  if (!(OpcodeTrapHook && OpcodeTrapHook(opcode, regs)) && regs->trace_bad_ops)
+  bool handled = OpcodeTrapHook && OpcodeTrapHook(opcode, regs);
+  if (!handled && regs->trace_bad_ops)
     printf("[M6502 %lX] Unrecognized instruction: $%02X at PC=$%04X\n",
            static_cast<unsigned long>(regs->cpu_id), opcode, unsigned(uint16_t(c.pc - 1)));
   Load(regs, c);
   c.budget = Console.cpu_budget;
+  if (handled) return;
+  regs->halted = 1;
+  c.pc--;
+  c.budget = 0;
 }
 
 inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
   switch (opcode) {
     // Loads and stores.
     case 0xA9: Ld(c, c.a, Fetch(c)); break;
-    case 0xA5: Ld(c, c.a, ReadCpu(Zp(c))); break;
-    case 0xB5: Ld(c, c.a, ReadCpu(ZpX(c))); break;
-    case 0xAD: Ld(c, c.a, ReadCpu(Abs(c))); break;
-    case 0xBD: Ld(c, c.a, ReadCpu(AbsX(c, true))); break;
-    case 0xB9: Ld(c, c.a, ReadCpu(AbsY(c, true))); break;
-    case 0xA1: Ld(c, c.a, ReadCpu(IndX(c))); break;
-    case 0xB1: Ld(c, c.a, ReadCpu(IndY(c, true))); break;
+    case 0xA5: Ld(c, c.a, ReadZp(Zp(c))); break;
+    case 0xB5: Ld(c, c.a, ReadZp(ZpX(c))); break;
+    case 0xAD: Ld(c, c.a, Read(c, Abs(c))); break;
+    case 0xBD: Ld(c, c.a, Read(c, AbsX(c, kRead))); break;
+    case 0xB9: Ld(c, c.a, Read(c, AbsY(c, kRead))); break;
+    case 0xA1: Ld(c, c.a, Read(c, IndX(c))); break;
+    case 0xB1: Ld(c, c.a, Read(c, IndY(c, kRead))); break;
     case 0xA2: Ld(c, c.x, Fetch(c)); break;
-    case 0xA6: Ld(c, c.x, ReadCpu(Zp(c))); break;
-    case 0xB6: Ld(c, c.x, ReadCpu(ZpY(c))); break;
-    case 0xAE: Ld(c, c.x, ReadCpu(Abs(c))); break;
-    case 0xBE: Ld(c, c.x, ReadCpu(AbsY(c, true))); break;
+    case 0xA6: Ld(c, c.x, ReadZp(Zp(c))); break;
+    case 0xB6: Ld(c, c.x, ReadZp(ZpY(c))); break;
+    case 0xAE: Ld(c, c.x, Read(c, Abs(c))); break;
+    case 0xBE: Ld(c, c.x, Read(c, AbsY(c, kRead))); break;
     case 0xA0: Ld(c, c.y, Fetch(c)); break;
-    case 0xA4: Ld(c, c.y, ReadCpu(Zp(c))); break;
-    case 0xB4: Ld(c, c.y, ReadCpu(ZpX(c))); break;
-    case 0xAC: Ld(c, c.y, ReadCpu(Abs(c))); break;
-    case 0xBC: Ld(c, c.y, ReadCpu(AbsX(c, true))); break;
-    case 0x85: Write(c, Zp(c), c.a); break;
-    case 0x95: Write(c, ZpX(c), c.a); break;
+    case 0xA4: Ld(c, c.y, ReadZp(Zp(c))); break;
+    case 0xB4: Ld(c, c.y, ReadZp(ZpX(c))); break;
+    case 0xAC: Ld(c, c.y, Read(c, Abs(c))); break;
+    case 0xBC: Ld(c, c.y, Read(c, AbsX(c, kRead))); break;
+    case 0x85: WriteZp(Zp(c), c.a); break;
+    case 0x95: WriteZp(ZpX(c), c.a); break;
     case 0x8D: Write(c, Abs(c), c.a); break;
-    case 0x9D: Write(c, AbsX(c, false), c.a); break;
-    case 0x99: Write(c, AbsY(c, false), c.a); break;
+    case 0x9D: Write(c, AbsX(c, kStore), c.a); break;
+    case 0x99: Write(c, AbsY(c, kStore), c.a); break;
     case 0x81: Write(c, IndX(c), c.a); break;
-    case 0x91: Write(c, IndY(c, false), c.a); break;
-    case 0x86: Write(c, Zp(c), c.x); break;
-    case 0x96: Write(c, ZpY(c), c.x); break;
+    case 0x91: Write(c, IndY(c, kStore), c.a); break;
+    case 0x86: WriteZp(Zp(c), c.x); break;
+    case 0x96: WriteZp(ZpY(c), c.x); break;
     case 0x8E: Write(c, Abs(c), c.x); break;
-    case 0x84: Write(c, Zp(c), c.y); break;
-    case 0x94: Write(c, ZpX(c), c.y); break;
+    case 0x84: WriteZp(Zp(c), c.y); break;
+    case 0x94: WriteZp(ZpX(c), c.y); break;
     case 0x8C: Write(c, Abs(c), c.y); break;
 
     // Register transfers, increments and decrements.
@@ -315,91 +428,92 @@ inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
 
     // Logic and arithmetic.
     case 0x09: Ora(c, Fetch(c)); break;
-    case 0x05: Ora(c, ReadCpu(Zp(c))); break;
-    case 0x15: Ora(c, ReadCpu(ZpX(c))); break;
-    case 0x0D: Ora(c, ReadCpu(Abs(c))); break;
-    case 0x1D: Ora(c, ReadCpu(AbsX(c, true))); break;
-    case 0x19: Ora(c, ReadCpu(AbsY(c, true))); break;
-    case 0x01: Ora(c, ReadCpu(IndX(c))); break;
-    case 0x11: Ora(c, ReadCpu(IndY(c, true))); break;
+    case 0x05: Ora(c, ReadZp(Zp(c))); break;
+    case 0x15: Ora(c, ReadZp(ZpX(c))); break;
+    case 0x0D: Ora(c, Read(c, Abs(c))); break;
+    case 0x1D: Ora(c, Read(c, AbsX(c, kRead))); break;
+    case 0x19: Ora(c, Read(c, AbsY(c, kRead))); break;
+    case 0x01: Ora(c, Read(c, IndX(c))); break;
+    case 0x11: Ora(c, Read(c, IndY(c, kRead))); break;
     case 0x29: And(c, Fetch(c)); break;
-    case 0x25: And(c, ReadCpu(Zp(c))); break;
-    case 0x35: And(c, ReadCpu(ZpX(c))); break;
-    case 0x2D: And(c, ReadCpu(Abs(c))); break;
-    case 0x3D: And(c, ReadCpu(AbsX(c, true))); break;
-    case 0x39: And(c, ReadCpu(AbsY(c, true))); break;
-    case 0x21: And(c, ReadCpu(IndX(c))); break;
-    case 0x31: And(c, ReadCpu(IndY(c, true))); break;
+    case 0x25: And(c, ReadZp(Zp(c))); break;
+    case 0x35: And(c, ReadZp(ZpX(c))); break;
+    case 0x2D: And(c, Read(c, Abs(c))); break;
+    case 0x3D: And(c, Read(c, AbsX(c, kRead))); break;
+    case 0x39: And(c, Read(c, AbsY(c, kRead))); break;
+    case 0x21: And(c, Read(c, IndX(c))); break;
+    case 0x31: And(c, Read(c, IndY(c, kRead))); break;
     case 0x49: Eor(c, Fetch(c)); break;
-    case 0x45: Eor(c, ReadCpu(Zp(c))); break;
-    case 0x55: Eor(c, ReadCpu(ZpX(c))); break;
-    case 0x4D: Eor(c, ReadCpu(Abs(c))); break;
-    case 0x5D: Eor(c, ReadCpu(AbsX(c, true))); break;
-    case 0x59: Eor(c, ReadCpu(AbsY(c, true))); break;
-    case 0x41: Eor(c, ReadCpu(IndX(c))); break;
-    case 0x51: Eor(c, ReadCpu(IndY(c, true))); break;
+    case 0x45: Eor(c, ReadZp(Zp(c))); break;
+    case 0x55: Eor(c, ReadZp(ZpX(c))); break;
+    case 0x4D: Eor(c, Read(c, Abs(c))); break;
+    case 0x5D: Eor(c, Read(c, AbsX(c, kRead))); break;
+    case 0x59: Eor(c, Read(c, AbsY(c, kRead))); break;
+    case 0x41: Eor(c, Read(c, IndX(c))); break;
+    case 0x51: Eor(c, Read(c, IndY(c, kRead))); break;
     case 0x69: Adc(c, Fetch(c)); break;
-    case 0x65: Adc(c, ReadCpu(Zp(c))); break;
-    case 0x75: Adc(c, ReadCpu(ZpX(c))); break;
-    case 0x6D: Adc(c, ReadCpu(Abs(c))); break;
-    case 0x7D: Adc(c, ReadCpu(AbsX(c, true))); break;
-    case 0x79: Adc(c, ReadCpu(AbsY(c, true))); break;
-    case 0x61: Adc(c, ReadCpu(IndX(c))); break;
-    case 0x71: Adc(c, ReadCpu(IndY(c, true))); break;
-    case 0xE9: Sbc(c, Fetch(c)); break;
-    case 0xE5: Sbc(c, ReadCpu(Zp(c))); break;
-    case 0xF5: Sbc(c, ReadCpu(ZpX(c))); break;
-    case 0xED: Sbc(c, ReadCpu(Abs(c))); break;
-    case 0xFD: Sbc(c, ReadCpu(AbsX(c, true))); break;
-    case 0xF9: Sbc(c, ReadCpu(AbsY(c, true))); break;
-    case 0xE1: Sbc(c, ReadCpu(IndX(c))); break;
-    case 0xF1: Sbc(c, ReadCpu(IndY(c, true))); break;
+    case 0x65: Adc(c, ReadZp(Zp(c))); break;
+    case 0x75: Adc(c, ReadZp(ZpX(c))); break;
+    case 0x6D: Adc(c, Read(c, Abs(c))); break;
+    case 0x7D: Adc(c, Read(c, AbsX(c, kRead))); break;
+    case 0x79: Adc(c, Read(c, AbsY(c, kRead))); break;
+    case 0x61: Adc(c, Read(c, IndX(c))); break;
+    case 0x71: Adc(c, Read(c, IndY(c, kRead))); break;
+    case 0xE9:
+    case 0xEB: Sbc(c, Fetch(c)); break;
+    case 0xE5: Sbc(c, ReadZp(Zp(c))); break;
+    case 0xF5: Sbc(c, ReadZp(ZpX(c))); break;
+    case 0xED: Sbc(c, Read(c, Abs(c))); break;
+    case 0xFD: Sbc(c, Read(c, AbsX(c, kRead))); break;
+    case 0xF9: Sbc(c, Read(c, AbsY(c, kRead))); break;
+    case 0xE1: Sbc(c, Read(c, IndX(c))); break;
+    case 0xF1: Sbc(c, Read(c, IndY(c, kRead))); break;
     case 0xC9: Compare(c, c.a, Fetch(c)); break;
-    case 0xC5: Compare(c, c.a, ReadCpu(Zp(c))); break;
-    case 0xD5: Compare(c, c.a, ReadCpu(ZpX(c))); break;
-    case 0xCD: Compare(c, c.a, ReadCpu(Abs(c))); break;
-    case 0xDD: Compare(c, c.a, ReadCpu(AbsX(c, true))); break;
-    case 0xD9: Compare(c, c.a, ReadCpu(AbsY(c, true))); break;
-    case 0xC1: Compare(c, c.a, ReadCpu(IndX(c))); break;
-    case 0xD1: Compare(c, c.a, ReadCpu(IndY(c, true))); break;
+    case 0xC5: Compare(c, c.a, ReadZp(Zp(c))); break;
+    case 0xD5: Compare(c, c.a, ReadZp(ZpX(c))); break;
+    case 0xCD: Compare(c, c.a, Read(c, Abs(c))); break;
+    case 0xDD: Compare(c, c.a, Read(c, AbsX(c, kRead))); break;
+    case 0xD9: Compare(c, c.a, Read(c, AbsY(c, kRead))); break;
+    case 0xC1: Compare(c, c.a, Read(c, IndX(c))); break;
+    case 0xD1: Compare(c, c.a, Read(c, IndY(c, kRead))); break;
     case 0xE0: Compare(c, c.x, Fetch(c)); break;
-    case 0xE4: Compare(c, c.x, ReadCpu(Zp(c))); break;
-    case 0xEC: Compare(c, c.x, ReadCpu(Abs(c))); break;
+    case 0xE4: Compare(c, c.x, ReadZp(Zp(c))); break;
+    case 0xEC: Compare(c, c.x, Read(c, Abs(c))); break;
     case 0xC0: Compare(c, c.y, Fetch(c)); break;
-    case 0xC4: Compare(c, c.y, ReadCpu(Zp(c))); break;
-    case 0xCC: Compare(c, c.y, ReadCpu(Abs(c))); break;
-    case 0x24: Bit(c, ReadCpu(Zp(c))); break;
-    case 0x2C: Bit(c, ReadCpu(Abs(c))); break;
+    case 0xC4: Compare(c, c.y, ReadZp(Zp(c))); break;
+    case 0xCC: Compare(c, c.y, Read(c, Abs(c))); break;
+    case 0x24: Bit(c, ReadZp(Zp(c))); break;
+    case 0x2C: Bit(c, Read(c, Abs(c))); break;
 
     // Shifts, rotates and memory increments.
     case 0x0A: c.a = Asl(c, c.a); break;
-    case 0x06: Modify(c, Zp(c), Asl); break;
-    case 0x16: Modify(c, ZpX(c), Asl); break;
+    case 0x06: ModifyZp(c, Zp(c), Asl); break;
+    case 0x16: ModifyZp(c, ZpX(c), Asl); break;
     case 0x0E: Modify(c, Abs(c), Asl); break;
-    case 0x1E: Modify(c, AbsX(c, false), Asl); break;
+    case 0x1E: Modify(c, AbsX(c, kModify), Asl); break;
     case 0x4A: c.a = Lsr(c, c.a); break;
-    case 0x46: Modify(c, Zp(c), Lsr); break;
-    case 0x56: Modify(c, ZpX(c), Lsr); break;
+    case 0x46: ModifyZp(c, Zp(c), Lsr); break;
+    case 0x56: ModifyZp(c, ZpX(c), Lsr); break;
     case 0x4E: Modify(c, Abs(c), Lsr); break;
-    case 0x5E: Modify(c, AbsX(c, false), Lsr); break;
+    case 0x5E: Modify(c, AbsX(c, kModify), Lsr); break;
     case 0x2A: c.a = Rol(c, c.a); break;
-    case 0x26: Modify(c, Zp(c), Rol); break;
-    case 0x36: Modify(c, ZpX(c), Rol); break;
+    case 0x26: ModifyZp(c, Zp(c), Rol); break;
+    case 0x36: ModifyZp(c, ZpX(c), Rol); break;
     case 0x2E: Modify(c, Abs(c), Rol); break;
-    case 0x3E: Modify(c, AbsX(c, false), Rol); break;
+    case 0x3E: Modify(c, AbsX(c, kModify), Rol); break;
     case 0x6A: c.a = Ror(c, c.a); break;
-    case 0x66: Modify(c, Zp(c), Ror); break;
-    case 0x76: Modify(c, ZpX(c), Ror); break;
+    case 0x66: ModifyZp(c, Zp(c), Ror); break;
+    case 0x76: ModifyZp(c, ZpX(c), Ror); break;
     case 0x6E: Modify(c, Abs(c), Ror); break;
-    case 0x7E: Modify(c, AbsX(c, false), Ror); break;
-    case 0xE6: Modify(c, Zp(c), Inc); break;
-    case 0xF6: Modify(c, ZpX(c), Inc); break;
+    case 0x7E: Modify(c, AbsX(c, kModify), Ror); break;
+    case 0xE6: ModifyZp(c, Zp(c), Inc); break;
+    case 0xF6: ModifyZp(c, ZpX(c), Inc); break;
     case 0xEE: Modify(c, Abs(c), Inc); break;
-    case 0xFE: Modify(c, AbsX(c, false), Inc); break;
-    case 0xC6: Modify(c, Zp(c), Dec); break;
-    case 0xD6: Modify(c, ZpX(c), Dec); break;
+    case 0xFE: Modify(c, AbsX(c, kModify), Inc); break;
+    case 0xC6: ModifyZp(c, Zp(c), Dec); break;
+    case 0xD6: ModifyZp(c, ZpX(c), Dec); break;
     case 0xCE: Modify(c, Abs(c), Dec); break;
-    case 0xDE: Modify(c, AbsX(c, false), Dec); break;
+    case 0xDE: Modify(c, AbsX(c, kModify), Dec); break;
 
     // Branches.
     case 0x10: Branch(c, !(c.p & kNegative)); break;
@@ -415,8 +529,8 @@ inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
     case 0x4C: c.pc = FetchWord(c); break;
     case 0x6C: {
       uint16_t pointer = FetchWord(c);
-      uint8_t low = ReadCpu(pointer);
-      c.pc = low | ReadCpu((pointer & 0xFF00) | uint8_t(pointer + 1)) << 8;
+      uint8_t low = Read(c, pointer);
+      c.pc = low | Read(c, (pointer & 0xFF00) | uint8_t(pointer + 1)) << 8;
       break;
     }
     case 0x20: {
@@ -433,137 +547,157 @@ inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
       break;
     }
     case 0x40: {
-      c.p = Pull(c) | kAlways;
+      c.p = Pulled(Pull(c));
       uint8_t low = Pull(c);
       c.pc = low | Pull(c) << 8;
+      if (regs->irq_lines && !(c.p & kIrqDisable)) regs->poll |= kPollIrq;
       break;
     }
     case 0x00:
       c.pc++;
-      Enter(c, c.p | kBreak, kIrqVector);
-      c.p |= kIrqDisable;
+      Enter(c, c.p | kBreak | kAlways, kIrqVector);
       break;
     case 0x48: Push(c, c.a); break;
-    case 0x08: Push(c, c.p); break;
+    case 0x08: Push(c, c.p | kBreak | kAlways); break;
     case 0x68: Ld(c, c.a, Pull(c)); break;
-    case 0x28: c.p = Pull(c) | kAlways | kBreak; break;
+    case 0x28: SetIrqDisable(c, regs, Pulled(Pull(c))); break;
 
     // Flags.
     case 0x18: c.p &= ~kCarry; break;
     case 0x38: c.p |= kCarry; break;
-    case 0x58: c.p &= ~kIrqDisable; break;
-    case 0x78: c.p |= kIrqDisable; break;
+    case 0x58: SetIrqDisable(c, regs, c.p & ~kIrqDisable); break;
+    case 0x78: SetIrqDisable(c, regs, c.p | kIrqDisable); break;
     case 0xB8: c.p &= ~kOverflow; break;
     case 0xD8: c.p &= ~kDecimal; break;
     case 0xF8: c.p |= kDecimal; break;
-    case 0xEA: break;
 
-    // The unrecognised opcodes, listed so that the jump table covers every byte.
-    case 0x02:
-    case 0x03:
-    case 0x04:
-    case 0x07:
-    case 0x0B:
-    case 0x0C:
-    case 0x0F:
-    case 0x12:
-    case 0x13:
-    case 0x14:
-    case 0x17:
+    // The undocumented NOPs of every size; those that address memory read it.
+    case 0xEA:
     case 0x1A:
-    case 0x1B:
-    case 0x1C:
-    case 0x1F:
-    case 0x22:
-    case 0x23:
-    case 0x27:
-    case 0x2B:
-    case 0x2F:
-    case 0x32:
-    case 0x33:
-    case 0x34:
-    case 0x37:
     case 0x3A:
-    case 0x3B:
-    case 0x3C:
-    case 0x3F:
-    case 0x42:
-    case 0x43:
-    case 0x44:
-    case 0x47:
-    case 0x4B:
-    case 0x4F:
-    case 0x52:
-    case 0x53:
-    case 0x54:
-    case 0x57:
     case 0x5A:
-    case 0x5B:
-    case 0x5C:
-    case 0x5F:
-    case 0x62:
-    case 0x63:
-    case 0x64:
-    case 0x67:
-    case 0x6B:
-    case 0x6F:
-    case 0x72:
-    case 0x73:
-    case 0x74:
-    case 0x77:
     case 0x7A:
-    case 0x7B:
-    case 0x7C:
-    case 0x7F:
+    case 0xDA:
+    case 0xFA: break;
     case 0x80:
     case 0x82:
-    case 0x83:
-    case 0x87:
     case 0x89:
-    case 0x8B:
-    case 0x8F:
-    case 0x92:
-    case 0x93:
-    case 0x97:
-    case 0x9B:
-    case 0x9C:
-    case 0x9E:
-    case 0x9F:
-    case 0xA3:
-    case 0xA7:
-    case 0xAB:
-    case 0xAF:
-    case 0xB2:
-    case 0xB3:
-    case 0xB7:
-    case 0xBB:
-    case 0xBF:
     case 0xC2:
-    case 0xC3:
-    case 0xC7:
-    case 0xCB:
-    case 0xCF:
-    case 0xD2:
-    case 0xD3:
-    case 0xD4:
-    case 0xD7:
-    case 0xDA:
-    case 0xDB:
-    case 0xDC:
-    case 0xDF:
     case 0xE2:
-    case 0xE3:
-    case 0xE7:
-    case 0xEB:
-    case 0xEF:
-    case 0xF2:
-    case 0xF3:
-    case 0xF4:
-    case 0xF7:
-    case 0xFA:
-    case 0xFB:
-    case 0xFC:
-    case 0xFF: Unrecognised(c, opcode, regs); break;
+    case 0x04:
+    case 0x44:
+    case 0x64:
+    case 0x14:
+    case 0x34:
+    case 0x54:
+    case 0x74:
+    case 0xD4:
+    case 0xF4: c.pc++; break;
+    case 0x0C: Read(c, Abs(c)); break;
+    case 0x1C:
+    case 0x3C:
+    case 0x5C:
+    case 0x7C:
+    case 0xDC:
+    case 0xFC: Read(c, AbsX(c, kRead)); break;
+
+    // LAX and SAX.
+    case 0xA7: Lax(c, ReadZp(Zp(c))); break;
+    case 0xB7: Lax(c, ReadZp(ZpY(c))); break;
+    case 0xAF: Lax(c, Read(c, Abs(c))); break;
+    case 0xBF: Lax(c, Read(c, AbsY(c, kRead))); break;
+    case 0xA3: Lax(c, Read(c, IndX(c))); break;
+    case 0xB3: Lax(c, Read(c, IndY(c, kRead))); break;
+    case 0x87: WriteZp(Zp(c), c.a & c.x); break;
+    case 0x97: WriteZp(ZpY(c), c.a & c.x); break;
+    case 0x8F: Write(c, Abs(c), c.a & c.x); break;
+    case 0x83: Write(c, IndX(c), c.a & c.x); break;
+
+    // The read-modify-writes combined with an operation on A: SLO, RLA, SRE,
+    // RRA, DCP, ISC.
+    case 0x07: Ora(c, ModifyZp(c, Zp(c), Asl)); break;
+    case 0x17: Ora(c, ModifyZp(c, ZpX(c), Asl)); break;
+    case 0x0F: Ora(c, Modify(c, Abs(c), Asl)); break;
+    case 0x1F: Ora(c, Modify(c, AbsX(c, kModify), Asl)); break;
+    case 0x1B: Ora(c, Modify(c, AbsY(c, kModify), Asl)); break;
+    case 0x03: Ora(c, Modify(c, IndX(c), Asl)); break;
+    case 0x13: Ora(c, Modify(c, IndY(c, kModify), Asl)); break;
+    case 0x27: And(c, ModifyZp(c, Zp(c), Rol)); break;
+    case 0x37: And(c, ModifyZp(c, ZpX(c), Rol)); break;
+    case 0x2F: And(c, Modify(c, Abs(c), Rol)); break;
+    case 0x3F: And(c, Modify(c, AbsX(c, kModify), Rol)); break;
+    case 0x3B: And(c, Modify(c, AbsY(c, kModify), Rol)); break;
+    case 0x23: And(c, Modify(c, IndX(c), Rol)); break;
+    case 0x33: And(c, Modify(c, IndY(c, kModify), Rol)); break;
+    case 0x47: Eor(c, ModifyZp(c, Zp(c), Lsr)); break;
+    case 0x57: Eor(c, ModifyZp(c, ZpX(c), Lsr)); break;
+    case 0x4F: Eor(c, Modify(c, Abs(c), Lsr)); break;
+    case 0x5F: Eor(c, Modify(c, AbsX(c, kModify), Lsr)); break;
+    case 0x5B: Eor(c, Modify(c, AbsY(c, kModify), Lsr)); break;
+    case 0x43: Eor(c, Modify(c, IndX(c), Lsr)); break;
+    case 0x53: Eor(c, Modify(c, IndY(c, kModify), Lsr)); break;
+    case 0x67: Adc(c, ModifyZp(c, Zp(c), Ror)); break;
+    case 0x77: Adc(c, ModifyZp(c, ZpX(c), Ror)); break;
+    case 0x6F: Adc(c, Modify(c, Abs(c), Ror)); break;
+    case 0x7F: Adc(c, Modify(c, AbsX(c, kModify), Ror)); break;
+    case 0x7B: Adc(c, Modify(c, AbsY(c, kModify), Ror)); break;
+    case 0x63: Adc(c, Modify(c, IndX(c), Ror)); break;
+    case 0x73: Adc(c, Modify(c, IndY(c, kModify), Ror)); break;
+    case 0xC7: Compare(c, c.a, ModifyZp(c, Zp(c), Dec)); break;
+    case 0xD7: Compare(c, c.a, ModifyZp(c, ZpX(c), Dec)); break;
+    case 0xCF: Compare(c, c.a, Modify(c, Abs(c), Dec)); break;
+    case 0xDF: Compare(c, c.a, Modify(c, AbsX(c, kModify), Dec)); break;
+    case 0xDB: Compare(c, c.a, Modify(c, AbsY(c, kModify), Dec)); break;
+    case 0xC3: Compare(c, c.a, Modify(c, IndX(c), Dec)); break;
+    case 0xD3: Compare(c, c.a, Modify(c, IndY(c, kModify), Dec)); break;
+    case 0xE7: Sbc(c, ModifyZp(c, Zp(c), Inc)); break;
+    case 0xF7: Sbc(c, ModifyZp(c, ZpX(c), Inc)); break;
+    case 0xEF: Sbc(c, Modify(c, Abs(c), Inc)); break;
+    case 0xFF: Sbc(c, Modify(c, AbsX(c, kModify), Inc)); break;
+    case 0xFB: Sbc(c, Modify(c, AbsY(c, kModify), Inc)); break;
+    case 0xE3: Sbc(c, Modify(c, IndX(c), Inc)); break;
+    case 0xF3: Sbc(c, Modify(c, IndY(c, kModify), Inc)); break;
+
+    // The undocumented immediate operations.
+    case 0x0B:
+    case 0x2B:
+      And(c, Fetch(c));
+      c.p = (c.p & ~kCarry) | (c.a >> 7);
+      break;
+    case 0x4B: c.a = Lsr(c, c.a & Fetch(c)); break;
+    case 0x6B: Arr(c, Fetch(c)); break;
+    case 0xCB: Axs(c, Fetch(c)); break;
+    case 0x8B: Ld(c, c.a, (c.a | kUnstableMagic) & c.x & Fetch(c)); break;
+    case 0xAB: Lax(c, (c.a | kUnstableMagic) & Fetch(c)); break;
+
+    // The unstable stores, and LAS.
+    case 0x9F: StoreAndHigh(c, FetchWord(c), c.y, c.a & c.x); break;
+    case 0x93: StoreAndHigh(c, ZpWord(Fetch(c)), c.y, c.a & c.x); break;
+    case 0x9E: StoreAndHigh(c, FetchWord(c), c.y, c.x); break;
+    case 0x9C: StoreAndHigh(c, FetchWord(c), c.x, c.y); break;
+    case 0x9B:
+      c.s = c.a & c.x;
+      StoreAndHigh(c, FetchWord(c), c.y, c.s);
+      break;
+    case 0xBB:
+      c.s &= Read(c, AbsY(c, kRead));
+      c.x = c.s;
+      Ld(c, c.a, c.s);
+      break;
+
+    // JAM.
+    case 0x02:
+    case 0x12:
+    case 0x22:
+    case 0x32:
+    case 0x42:
+    case 0x52:
+    case 0x62:
+    case 0x72:
+    case 0x92:
+    case 0xB2:
+    case 0xD2:
+    case 0xF2: Jam(c, opcode, regs); break;
   }
 }
 
@@ -573,12 +707,25 @@ bool (*OpcodeTrapHook)(uint8_t opcode, CpuRegisters* regs) = nullptr;
 
 void ResetCpu(CpuRegisters* regs) {
   regs->a = regs->x = regs->y = 0;
-  regs->p = kAlways | kZero;
-  regs->s = 0xFF;
-  regs->pc = ReadWord(kResetVector);
-  regs->reserved12 = regs->reserved8;
-  regs->reserved16 = 0;
-  regs->reserved17 = 0;
+  regs->p = 0x34;
+  regs->s = 0xFD;
+  regs->irq_lines = 0;
+  regs->poll = 0;
+  regs->halted = 0;
+  regs->ticks_run = 0;
+  regs->odd_frame = 0;
+  Core c{};
+  regs->pc = ReadWord(c, kResetVector);
+}
+
+void SoftResetCpu(CpuRegisters* regs) {
+  regs->p |= kIrqDisable;
+  regs->s -= 3;
+  regs->poll = 0;
+  regs->halted = 0;
+  regs->irq_lines &= ~kIrqOnce;
+  Core c{};
+  regs->pc = ReadWord(c, kResetVector);
 }
 
 // Flattened: every helper is inlined, so the registers never leave host
@@ -586,27 +733,46 @@ void ResetCpu(CpuRegisters* regs) {
 [[gnu::flatten]] int32_t RunCpu(CpuRegisters* regs, int32_t ticks) {
   Console.cpu_budget = ticks;
   if (ticks <= 0) return ticks;
+  slice_ticks = ticks;
+  if (regs->halted) {
+    regs->ticks_run += uint32_t(ticks);
+    return Console.cpu_budget = 0;
+  }
   Core c;
   Load(regs, c);
   c.budget = ticks;
+  in_slice = true;
   do {
+    if (__builtin_expect(regs->poll != 0, 0) && Poll(c, regs)) continue;
     uint8_t opcode = Fetch(c);
     c.budget -= kOpcodeTicks.ticks[opcode];
     Execute(c, opcode, regs);
   } while (c.budget > 0);
+  in_slice = false;
   Store(c, regs);
   Console.cpu_budget = c.budget;
+  regs->ticks_run += uint32_t(ticks - c.budget);
   return c.budget;
 }
 
+void RaiseIrq(int sources) {
+  Console.cpu.irq_lines |= uint8_t(sources);
+  Console.cpu.poll |= kPollIrq;
+}
+
+void AcknowledgeIrq(int sources) { Console.cpu.irq_lines &= uint8_t(~sources); }
+
 void InterruptCpu(CpuRegisters* regs, int kind) {
-  // An IRQ while I is set is dropped, not held.
-  bool taken = kind == kNmi || (kind == kIrq && !(regs->p & kIrqDisable));
-  if (!taken) return;
-  Core c;
-  Load(regs, c);
-  c.budget = Console.cpu_budget;
-  Enter(c, c.p & ~kBreak, kind == kNmi ? kNmiVector : kIrqVector);
-  if (kind == kIrq) c.p |= kIrqDisable;
-  Store(c, regs);
+  if (kind == kNmi) {
+    regs->poll |= in_slice ? kPollNmiNext : kPollNmi;
+  } else if (kind == kIrq) {
+    regs->irq_lines |= kIrqOnce;
+    regs->poll |= kPollIrq;
+  }
+}
+
+uint32_t CpuClock() {
+  const CpuRegisters& r = Console.cpu;
+  if (!in_slice) return r.ticks_run;
+  return r.ticks_run + uint32_t(slice_ticks - Console.cpu_budget) - kTicksPerCycle;
 }

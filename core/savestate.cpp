@@ -170,9 +170,8 @@ int CheckRecord(const ConsoleState& saved) {
     return kStateOtherCartridge;
   // ScanlineTypes and the frame length stay those of the running cartridge.
   if (saved.pal != Console.pal || saved.ticks_per_dot != Console.ticks_per_dot ||
-      saved.dots_per_line != Console.dots_per_line || saved.last_line != Console.last_line ||
-      saved.line_count != Console.line_count || saved.line_ticks != Console.line_ticks ||
-      saved.frame_ticks != Console.frame_ticks || saved.scanline > saved.last_line)
+      saved.last_line != Console.last_line || saved.line_count != Console.line_count ||
+      saved.scanline > saved.last_line)
     return kStateOtherTiming;
   // The mirroring row becomes PPUBANK 8-11 after the load.
   if (saved.mirror_mode >= kMirrorModes) return kStateBadPointer;
@@ -231,6 +230,11 @@ int LoadStateBytes(const uint8_t* bytes, size_t size) {
   // back with the other relocated pages, character ROM under them included.
   record->mapper_index = Console.mapper_index;
   record->cpu.cartridge_crc = CartridgeCrc();
+  // States from before lines were 341 dots long carry the old line length;
+  // the running one stays.
+  record->dots_per_line = Console.dots_per_line;
+  record->line_ticks = Console.line_ticks;
+  record->frame_ticks = Console.frame_ticks;
   // States written before per-page write protection hold 1 for "all pages"
   // on cartridges without CHR ROM.
   if (!CHRROM && record->chr_writable == 1) record->chr_writable = 0xFF;

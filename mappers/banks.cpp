@@ -37,9 +37,8 @@ int FindMapper(int number) {
   return -1;
 }
 
-// Until the CPU holds an interrupt line, a held request is one request.
-void RaiseBoardIrq() { InterruptCpu(&Console.cpu, kIrq); }
-void AcknowledgeBoardIrq() {}
+void RaiseBoardIrq() { RaiseIrq(kIrqBoard); }
+void AcknowledgeBoardIrq() { AcknowledgeIrq(kIrqBoard); }
 void PulseBoardIrq() { InterruptCpu(&Console.cpu, kIrq); }
 
 int Prg8Count() { return 2 * Prg16Count(); }

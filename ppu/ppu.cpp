@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/console.h"
+#include "core/cpu.h"
 
 const uint16_t MasterPalette[64] = {
     0x632C, 0x0151, 0x1095, 0x3814, 0x580F, 0x6808, 0x6820, 0x50E0, 0x31A0, 0x0A40, 0x0280,
@@ -109,6 +110,8 @@ void WritePpuData(uint8_t value) {
 }
 
 void WritePpuCtrl(uint8_t value) {
+  // Enabling the NMI during vertical blank raises one at once.
+  if (value & ~Console.PPUCTRL & Console.PPUSTATUS & 0x80) InterruptCpu(&Console.cpu, kNmi);
   Console.PPUCTRL = value;
   Console.sprite_height = value & 0x20 ? 16 : 8;
   PPU_BG = Console.PatternCache + (value & 0x10 ? kRightTable : 0);

@@ -101,7 +101,7 @@ void TogglePause() {
 
 void ResetCommand() {
   if (running != 1) return;
-  PowerOn();
+  ResetConsole();
   Notify("reset");
 }
 

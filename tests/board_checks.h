@@ -10,6 +10,7 @@
 
 #include "core/bus.h"
 #include "core/console.h"
+#include "core/cpu.h"
 #include "mappers/mapper.h"
 #include "tests/fixture.h"
 
@@ -109,14 +110,18 @@ struct CounterCase {
   const char* irqs;  // per line step: 'I' when it raised an interrupt
 };
 
-// Runs the board's line handler with interrupts enabled; true when the CPU
-// went to the interrupt vector.
+// Runs the board's line handler, then one step of the CPU with interrupts
+// enabled from a NOP in work RAM; true when the CPU went to the interrupt
+// vector. A held request of an earlier line is acknowledged first.
 inline bool LineRaisesIrq(int line, uint8_t mask) {
+  AcknowledgeIrq(kIrqBoard);
   Console.scanline = line;
   Console.PPUMASK = mask;
-  Console.cpu.p = 0x20;
-  Console.cpu.pc = 0x8000;
   MapperSlots.ScanlineSlot();
+  Console.RAM[0x0300] = 0xEA;
+  Console.cpu.p = 0x20;
+  Console.cpu.pc = 0x0300;
+  RunCpu(&Console.cpu, 1);
   return Console.cpu.pc == (ReadCpu(0xFFFE) | ReadCpu(0xFFFF) << 8);
 }
 

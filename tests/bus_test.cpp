@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "core/cpu.h"
 #include "mappers/mapper.h"
 #include "tests/fixture.h"
 
@@ -97,11 +98,14 @@ TEST_F(Bus, SpriteDma) {
   EXPECT_EQ(Console.OAMADDR, 0x40);
 }
 
+// The write takes effect 3 cycles later on an even cycle, 4 on an odd one.
 TEST_F(Bus, FrameCounterWriteRestartsTiming) {
-  Console.frame_ticks_elapsed = 12345;
-  WriteCpu(0x4017, 0x40);
-  EXPECT_EQ(Console.frame_ticks_elapsed, 0);
-  EXPECT_EQ(Console.ApuRegisterImage[0x17], 0x40);
+  for (uint32_t cycle : {1000u, 1001u}) {
+    Console.cpu.ticks_run = cycle * kTicksPerCycle;
+    WriteCpu(0x4017, 0x40);
+    EXPECT_EQ(Console.frame_ticks_elapsed, int32_t((cycle + 3 + cycle % 2) * kTicksPerCycle));
+    EXPECT_EQ(Console.ApuRegisterImage[0x17], 0x40);
+  }
 }
 
 TEST_F(Bus, JoypadSerialPort) {

@@ -208,7 +208,7 @@ TEST(Cartridge, RegionTable) {
     EXPECT_EQ(Console.pal, c.pal) << c.name;
     EXPECT_EQ(Console.line_count, c.pal ? 312 : 262) << c.name;
     EXPECT_EQ(Console.ticks_per_dot, c.pal ? 15 : 16) << c.name;
-    EXPECT_EQ(Console.frame_ticks, (c.pal ? 5085 : 5424) * Console.line_count) << c.name;
+    EXPECT_EQ(Console.frame_ticks, (c.pal ? 15 : 16) * 341 * Console.line_count) << c.name;
     int ones = 0, threes = 0, fours = 0;
     for (int line = 0; line < Console.line_count; line++) {
       ones += ScanlineTypes[line] == kLineVisible;

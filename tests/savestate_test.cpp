@@ -130,6 +130,25 @@ TEST(SaveState, FileSizeAndStableBytes) {
             kStateRegionStart[kRegionPpuram] + uint32_t(PPUBANK[9] - Console.PPURAM));
 }
 
+// States saved when a line was 339 dots load; the cartridge keeps 341.
+TEST(SaveState, OlderLineLengthLoads) {
+  ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);
+  RunFrames(5);
+  std::string path = TempPath("older.sav");
+  ASSERT_EQ(SaveState(path.c_str()), kStateOk);
+  Snapshot saved;
+  std::vector<uint8_t> file = ReadFileBytes(path);
+  const int32_t older[] = {339, 16 * 339, 16 * 339 * 262};
+  memcpy(file.data() + offsetof(ConsoleState, dots_per_line), &older[0], 4);
+  memcpy(file.data() + offsetof(ConsoleState, line_ticks), &older[1], 4);
+  memcpy(file.data() + offsetof(ConsoleState, frame_ticks), &older[2], 4);
+  ASSERT_EQ(WriteTempFile("older.sav", file), path);
+  RunFrames(3);
+  ASSERT_EQ(LoadState(path.c_str()), kStateOk);
+  ExpectSame(saved, Snapshot(), "older state");
+  EXPECT_EQ(Console.line_ticks, 16 * 341);
+}
+
 // Another writer's region starts: any non-overlapping values, in any order.
 TEST(SaveState, AcceptsOtherRegionStarts) {
   ASSERT_EQ(LoadTestCartridge(BusyCartridge(3, 2, 4)), 0);

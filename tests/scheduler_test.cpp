@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "core/bus.h"
 #include "core/console.h"
+#include "core/cpu.h"
 #include "mappers/mapper.h"
 #include "tests/fixture.h"
 
@@ -99,26 +101,102 @@ TEST(Scheduler, Sprite0FlagTiming) {
   }
 }
 
-TEST(Scheduler, SpriteDmaStepsLinesWithoutCpuTime) {
+TEST(Scheduler, SpriteDmaCarriesIntoTheNextLines) {
   // LDA #$02; STA $4014; then the loop: one DMA at the start of the frame.
   Load(ProgramCartridge({0xA9, 0x02, 0x8D, 0x14, 0x40}));
   RunFrame();
-  // The DMA leaves 19488 ticks of overshoot: three lines pass without CPU time.
-  EXPECT_EQ(lines[0].overshoot, 24624 + 6 * 48 - 5424 - 3 * 5424);
-  EXPECT_EQ(lines.size(), 241u - 3);
-  EXPECT_EQ(Console.scanline, 241);
-  EXPECT_EQ(lines[1].scanline, 4);
+  // 24912 ticks in the first line: the next three lines get no CPU time.
+  const int32_t line = Console.line_ticks;
+  ASSERT_EQ(lines.size(), 241u);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(lines[i].overshoot, 24624 + 6 * 48 - (i + 1) * line);
+  EXPECT_LT(lines[4].overshoot, 3 * 48) << "the loop runs again on line 4";
 }
 
+// Lines are 341 dots; what a slice runs past its end comes off the next one.
+TEST(Scheduler, FrameLengthInCpuTime) {
+  struct {
+    const char* what;
+    bool pal;
+    uint8_t mask;
+    std::vector<uint32_t> lengths;  // ticks, repeating from the second frame
+  } cases[] = {
+      {"NTSC: 29780 2/3 cycles", false, 0x00, {1429472}},
+      {"PAL: 33247 1/2 cycles", true, 0x00, {1595880}},
+      {"NTSC rendering: every other frame a dot shorter", false, 0x08, {1429472, 1429456}},
+      {"PAL rendering: no short frame", true, 0x08, {1595880}},
+  };
+  for (auto& c : cases) {
+    // LDA #mask; STA $2001
+    Load(ProgramCartridge({0xA9, c.mask, 0x8D, 0x01, 0x20}, c.pal));
+    RunFrame();
+    const CpuRegisters& cpu = Console.cpu;
+    // The CPU's own count of the time it ran, at the start of line 241.
+    auto at_vblank = [&] { return cpu.ticks_run - uint32_t(Console.overshoot); };
+    uint32_t first = cpu.ticks_run, start = at_vblank(), previous = start;
+    uint64_t expected = 0;
+    for (int frame = 0; frame < 600; frame++) {
+      RunFrame();
+      uint32_t length = c.lengths[frame % c.lengths.size()];
+      expected += length;
+      ASSERT_EQ(at_vblank() - previous, length) << c.what << ", frame " << frame;
+      previous = at_vblank();
+    }
+    EXPECT_EQ(at_vblank() - start, expected) << c.what;
+    EXPECT_LT(std::abs(int64_t(cpu.ticks_run - first) - int64_t(expected)), 3 * 48)
+        << c.what << ": within one instruction of the JMP loop";
+  }
+}
+
+// Reads of $5000 record where the CPU stands: LDA $5000 (4 cycles) forty
+// times, then JMP back (3 cycles).
+struct Position {
+  uint16_t scanline;
+  int32_t line_ticks, frame_ticks;
+};
+std::vector<Position> positions;
+uint8_t RecordPosition(uint16_t) {
+  positions.push_back({Console.scanline, CpuLineTicks(), CpuFrameTicks()});
+  return 0;
+}
+
+TEST(Scheduler, CpuPositionInsideAnAccess) {
+  std::vector<uint8_t> program;
+  for (int i = 0; i < 40; i++) program.insert(program.end(), {0xAD, 0x00, 0x50});
+  TestCartridge cart = ProgramCartridge(program);
+  cart.prg[program.size() + 1] = 0x00;  // the JMP goes back to $8000
+  Load(cart);
+  MapperSlots.ReadExpSlot = RecordPosition;
+  positions.clear();
+  RunFrame();
+  ASSERT_GT(positions.size(), 1000u);
+  EXPECT_EQ(positions[0].scanline, 0);
+  EXPECT_EQ(positions[0].line_ticks, 3 * 48) << "the read is the fourth cycle";
+  for (size_t i = 1; i < positions.size(); i++) {
+    const Position& p = positions[i];
+    int32_t step = p.frame_ticks - positions[i - 1].frame_ticks;
+    EXPECT_TRUE(step == 4 * 48 || step == 7 * 48) << "read " << i << ": " << step;
+    EXPECT_EQ(p.frame_ticks, p.scanline * Console.line_ticks + p.line_ticks) << "read " << i;
+    EXPECT_GE(p.line_ticks, 0) << "read " << i;
+    EXPECT_LT(p.line_ticks, Console.line_ticks + 4 * 48) << "read " << i;
+  }
+  positions.clear();
+}
+
+// The interrupt comes every 29830 cycles, so it drifts through the frame.
 TEST(Scheduler, FrameInterruptPeriod) {
   // LDA #$00; STA $4017; CLI
   Load(ProgramCartridge({0xA9, 0x00, 0x8D, 0x17, 0x40, 0x58}));
   for (int i = 0; i < 12; i++) RunFrame();
-  std::vector<int> irq_lines;
+  std::vector<int> irq_lines;  // counted from the first line step
   for (size_t i = 1; i < lines.size(); i++)
-    if (lines[i].irq_count != lines[i - 1].irq_count) irq_lines.push_back(lines[i].scanline);
+    if (lines[i].irq_count != lines[i - 1].irq_count) irq_lines.push_back(int(i));
   ASSERT_GE(irq_lines.size(), 10u);
-  for (int line : irq_lines) EXPECT_EQ(line, irq_lines[0]) << "the interrupt drifts";
+  for (size_t i = 1; i < irq_lines.size(); i++) {
+    int interval = irq_lines[i] - irq_lines[i - 1];
+    EXPECT_TRUE(interval == 262 || interval == 263) << interval;
+  }
+  double period_lines = 29830.0 * 48 / Console.line_ticks;
+  EXPECT_NEAR(irq_lines.back() - irq_lines[0], (irq_lines.size() - 1) * period_lines, 1.0);
 
   // LDA #$40; STA $4017
   Load(ProgramCartridge({0xA9, 0x40, 0x8D, 0x17, 0x40, 0x58}));

@@ -136,8 +136,8 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--hash", nullptr, "print the CRC-32 of the last frame's picture",
        [](const std::string&) { options.hash = true; }},
       {"--test-rom", nullptr,
-       "run until the cartridge reports a result at $6000 or the frames are used up; exit 0 "
-       "passed, 1 failed, 2 no result",
+       "run until the cartridge reports a result at $6000 or the frames are used up, pressing "
+       "reset when it asks (status $81); exit 0 passed, 1 failed, 2 no result",
        [](const std::string&) { options.test_rom = true; }},
       {"--peek", "HEX",
        "at the end of the run, print the byte at this CPU address ($0000-$1FFF or "
@@ -235,13 +235,15 @@ void RunInstructions() {
   if (fclose(trace) != 0 || failed) Fail("cannot write trace file '" + options.trace_path + "'");
 }
 
+bool SignedResult() {
+  const uint8_t* ram = Console.SRAM;
+  return ram[1] == 0xDE && ram[2] == 0xB0 && ram[3] == 0x61;
+}
+
 // 0 passed, 1 failed, 2 no result.
 int TestRomStatus(bool print) {
   const uint8_t* ram = Console.SRAM;
-  bool signed_text = ram[1] == 0xDE && ram[2] == 0xB0 && ram[3] == 0x61;
-  if (!signed_text || ram[0] >= 0x80) {
-    if (print && signed_text && ram[0] == 0x81)
-      printf("the cartridge asked for a reset, which this console only does by power-on\n");
+  if (!SignedResult() || ram[0] >= 0x80) {
     if (print && options.instructions >= 0)
       printf("no result after %ld instructions\n", options.instructions);
     else if (print)
@@ -250,6 +252,17 @@ int TestRomStatus(bool print) {
   }
   if (print) printf("%.*s\n", int(strnlen((const char*)ram + 4, kSramSize - 4)), ram + 4);
   return ram[0] == 0 ? 0 : 1;
+}
+
+// Status $81 asks for the reset button, pressed at least 100 ms later.
+void AnswerResetRequest() {
+  constexpr int kResetDelayFrames = 10;
+  static int frames_asked;
+  if (!SignedResult() || Console.SRAM[0] != 0x81) {
+    frames_asked = 0;
+  } else if (++frames_asked == kResetDelayFrames) {
+    ResetConsole();
+  }
 }
 
 void WriteScreenshot(const std::string& path) {
@@ -292,7 +305,9 @@ int main(int argc, char** argv) {
   } else {
     for (current_frame = 0; current_frame < options.frames; current_frame++) {
       RunFrame();
-      if (options.test_rom && TestRomStatus(false) != 2) break;
+      if (!options.test_rom) continue;
+      if (TestRomStatus(false) != 2) break;
+      AnswerResetRequest();
     }
   }
   if (CloseWav() != 0) Fail("cannot write sound file '" + options.audio_path + "' (disk full?)");

@@ -296,14 +296,16 @@ struct CartridgeRun {
 };
 
 // The pictures: scroll.nes shows its scrolled map of tiles with the two-line
-// caption; the PAL demo its logo over the star field, the NTSC run its
-// "cannot run on NTSC" notice; mmc1_a12.nes its blue test screen with the red
+// caption ending "RUNNING IN NTSC, 60HZ REFRESH"; the PAL demo its logo on
+// black (its star sprites, placed by raster waits, are gone once the logo
+// settles on this line-at-a-time picture), the NTSC run its "cannot run on
+// NTSC" notice; mmc1_a12.nes its blue test screen with the red
 // caption; smwstomp.nes the pillar between the two brick bands.
 TEST(BoardCartridges, RunWithoutFaults) {
   const std::vector<CartridgeRun> runs = {
-      {"demos/scroll.nes", false, 0xA0, true, 0x72FDDC90},
+      {"demos/scroll.nes", false, 0xA0, true, 0xD264F6BE},
       {"demos/Retrocoders - Years behind.NES", false, 0, false, 0xE52DFF05},
-      {"demos/Retrocoders - Years behind.NES", true, 0, false, 0x079D619A},
+      {"demos/Retrocoders - Years behind.NES", true, 0, false, 0x9493BD0D},
       {"mappers/mmc1_a12.nes", false, 0, false, 0x6E739281},
       {"mappers/smwstomp.nes", false, 0, true, 0x19825F12},
   };

@@ -9,6 +9,7 @@
 
 #include "core/bus.h"
 #include "core/console.h"
+#include "core/cpu.h"
 #include "core/savestate.h"
 #include "mappers/mapper.h"
 #include "tests/board_checks.h"
@@ -375,6 +376,23 @@ TEST(ScanlineCounters, Interrupts) {
       {"47: from 0 it wraps", 47, {W(0xC000, 0), W(0xC001, 2), W(0xE001, 0), L(), L()}, ".."},
   };
   CheckCounters(cases);
+}
+
+TEST(ScanlineCounters, DisablingAcknowledges) {
+  for (int mapper : {4, 44, 45, 47, 49}) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(mapper, 2, 1)), 0) << mapper;
+    for (Write w : std::vector<Write>{{0xC000, 1}, {0xC001, 1}, {0xE001, 0}})
+      WriteCpu(w.address, w.value);
+    Console.scanline = 0;
+    Console.PPUMASK = 0x18;
+    for (int line = 0; line < 3 && !(Console.cpu.irq_lines & kIrqBoard); line++)
+      MapperSlots.ScanlineSlot();
+    ASSERT_TRUE(Console.cpu.irq_lines & kIrqBoard) << mapper;
+    WriteCpu(0xE001, 0);
+    EXPECT_TRUE(Console.cpu.irq_lines & kIrqBoard) << mapper << ": held until $E000";
+    WriteCpu(0xE000, 0);
+    EXPECT_FALSE(Console.cpu.irq_lines & kIrqBoard) << mapper;
+  }
 }
 
 TEST(Mapper4, SaveStateCarriesTheRegisters) {

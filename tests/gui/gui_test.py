@@ -1338,20 +1338,22 @@ class Emulation(GuiTest):
         else:
             self.fail(f"no runner state of {count} to {count + 3} frames equals slot 1")
 
-    def test_reset_restarts_the_cartridge(self):
+    def test_reset_restarts_the_cartridge_and_keeps_its_ram(self):
         s, _ = self.counting()
         time.sleep(1.5)
         s.key("p")
-        before = frames(self.save_slot(s, 1))
+        first = self.save_slot(s, 1)
+        before = frames(first)
         self.assertGreater(before, 60)
+        self.assertEqual(state_ram(first)[0x10], 1)
         s.key("ctrl+r")
         s.wait_title("Tavik - reset")
         s.key("p")
         time.sleep(0.3)
         s.key("p")
         after = self.save_slot(s, 2)
-        self.assertLess(frames(after), before - 30)
-        self.assertGreater(frames(after), 0, "the cartridge did not run again")
+        self.assertEqual(state_ram(after)[0x10], 2, "the reset code ran once more")
+        self.assertGreater(frames(after), before, "work RAM is kept through a reset")
 
     def test_fast_forward_while_tab_is_held(self):
         s, _ = self.counting()
