@@ -80,6 +80,7 @@ mus_wait:      .res 4           ; rows until the next event
 mus_len:       .res 4
 mus_inst:      .res 4
 mus_tick:      .res 1           ; frames until the next row
+blip_frames:   .res 1           ; frames left of the pickup sound, which has pulse 2 meanwhile
 ch_vol:        .res 4           ; pulses and noise, in sixteenths
 ch_decay:      .res 4
 ch_duty:       .res 2
@@ -135,6 +136,7 @@ voices:
   jsr pulse_out
   ldx #1
   jsr pulse_out
+  jsr blip_out
   ; the noise: volume only, the period was set by the drum
   lda ch_vol + 3
   lsr a
@@ -217,6 +219,34 @@ note:
   bcc pulse_note
   beq triangle_note
   jmp drum_note
+.endproc
+
+; The pickup sound: a short rising chirp on pulse 2, over the music.
+BLIP_FRAMES = 6
+.proc music_blip
+  lda #BLIP_FRAMES
+  sta blip_frames
+  rts
+.endproc
+
+.proc blip_out
+  lda blip_frames
+  beq done
+  dec blip_frames
+  asl a
+  asl a
+  asl a
+  clc
+  adc #40                       ; period 8 x frames left + 40: higher each frame
+  sta SQ1_LO + 4
+  lda #$B8                      ; half duty, volume 8
+  sta SQ1_VOL + 4
+  lda #$08
+  sta SQ1_HI + 4
+  lda #$FF                      ; the music rewrites its own high byte afterwards
+  sta ch_written_hi + 1
+done:
+  rts
 .endproc
 
 ; A = note, X = pulse 0 or 1.

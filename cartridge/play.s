@@ -425,6 +425,7 @@ high:
   sta gems_alive + 1
 scored:
   jsr add_point
+  jsr music_blip
 next:
   dex
   bpl gem
