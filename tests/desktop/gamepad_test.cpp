@@ -112,12 +112,13 @@ TEST_F(Gamepads, ButtonsAndPadReachBothJoypadsAndUnpluggingReleasesThem) {
   EXPECT_EQ(GamepadButtons(0) | GamepadButtons(1), 0);
 }
 
-// The topmost line with the sprite's near-white pixels, or -1.
-int SpriteTop() {
+// The topmost line of the demo's ship (its red fins, the only red in the
+// game), or -1.
+int ShipTop() {
   for (int y = 0; y < kFrameHeight; y++)
     for (int x = 0; x < kFrameWidth; x++) {
       const uint8_t* p = TextureBuffer + (y * kTextureSize + x) * 3;
-      if (p[0] > 200 && p[1] > 200 && p[2] > 200) return y;
+      if (p[0] > 170 && p[1] < 70 && p[2] < 70) return y;
     }
   return -1;
 }
@@ -134,42 +135,46 @@ void RunFrames(int count) {
   for (int i = 0; i < count; i++) RunFrame();
 }
 
-// tutor.nes moves its sprite with joypad 1. The pictures before and after the
-// d-pad's move are left beside the test's other files.
-TEST_F(Gamepads, ControllerMovesTutorsSprite) {
-  std::string rom = RomPath("demos/tutor.nes");
-  if (rom.empty()) GTEST_SKIP() << "the shared test cartridges are absent";
+// The demo cartridge's round starts with Start and its ship moves with
+// joypad 1. The pictures before and after the d-pad's move are left beside
+// the test's other files.
+TEST_F(Gamepads, ControllerPlaysTheDemo) {
+  const std::string rom = TAVIK_DEMO;
   InitCoreOnce();
   ASSERT_EQ(LoadCartridge(rom.c_str()), 0);
   ASSERT_EQ(PowerOn(), 0);
   FrontEndHooks saved = FrontEnd;
   FrontEnd.read_pad = GamepadButtons;
   Controller pad = Attach();
-  RunFrames(60);
-  int start = SpriteTop();
-  WritePicture(rom, TempPath("tutor-before.png"));
+  RunFrames(30);
+  Press(pad, SDL_CONTROLLER_BUTTON_START, true);
+  RunFrames(2);
+  Press(pad, SDL_CONTROLLER_BUTTON_START, false);
+  RunFrames(20);
+  int start = ShipTop();
+  WritePicture(rom, TempPath("demo-before.png"));
   Press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, true);
   RunFrames(40);
   Press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, false);
   RunFrames(2);
-  int after_up = SpriteTop();
-  WritePicture(rom, TempPath("tutor-after-up.png"));
+  int after_up = ShipTop();
+  WritePicture(rom, TempPath("demo-after-up.png"));
   Tilt(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
   RunFrames(20);
-  int after_stick = SpriteTop();
+  int after_stick = ShipTop();
   // The game sees the pad at the end of a frame and shows the move a frame later.
   Detach(pad);
   RunFrames(2);
-  int unplugged = SpriteTop();
+  int unplugged = ShipTop();
   RunFrames(20);
-  int later = SpriteTop();
+  int later = ShipTop();
   FrontEnd = saved;
 
   ASSERT_GT(start, 0);
   EXPECT_LT(after_up, start - 20) << "the d-pad moved it up";
   EXPECT_GT(after_stick, after_up + 10) << "the stick moved it down";
   EXPECT_EQ(later, unplugged) << "unplugging let go of the stick";
-  printf("pictures: %s\n", TempPath("tutor-*.png").c_str());
+  printf("pictures: %s\n", TempPath("demo-*.png").c_str());
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 and drives it with xdotool: keys, menus and the FLTK file chooser.
 
 Environment: TAVIK (the program), TAVIK_HEADLESS (the runner), TAVIK_DEMO (the
-project's own cartridge), TAVIK_ROMS (the shared test cartridges), TAVIK_SHOTS
-(optional: a folder where tests leave captures worth a look).
+project's own cartridge), TAVIK_SHOTS (optional: a folder where tests leave
+captures worth a look).
 Each test starts its own X server and a copy of the program in a temporary
 folder, so the settings file beside the executable is the test's own.
 """
@@ -22,7 +22,6 @@ import unittest
 
 TAVIK = os.environ.get("TAVIK", "")
 HEADLESS = os.environ.get("TAVIK_HEADLESS", "")
-ROMS = os.environ.get("TAVIK_ROMS", "")
 DEMO = os.environ.get("TAVIK_DEMO", "")
 SHOTS = os.environ.get("TAVIK_SHOTS", "")
 MENU_BAR = 25
@@ -59,13 +58,6 @@ MENUS = [(15, {"Load ROM": ("l", "ctrl+o"), "Recent": ("r", None),
          (80, {"Pause": ("p", "p"), "Reset": ("r", "ctrl+r"), "Fast Forward": ("f", None),
                "Save Slot": ("s", None), "Load Slot": ("l", None)}),
          (150, {"Key Information": ("k", "ctrl+k"), "About Tavik": ("a", "ctrl+a")})]
-
-
-def rom(*parts):
-    path = os.path.join(ROMS, *parts)
-    if not os.path.isfile(path):
-        raise unittest.SkipTest(f"shared test cartridge {path} not found")
-    return path
 
 
 def assemble(program, origin):
@@ -480,12 +472,27 @@ class Session:
         with open(path, "rb") as f:
             return f.read()
 
-    def sprite_top(self):
-        """The top line of tutor's sprite, the only near-white shape in its picture."""
+    def start_demo_round(self):
+        """The project's own cartridge, its round begun with Start (Return)."""
+        self.start(DEMO)
+        return self.begin_demo_round()
+
+    def begin_demo_round(self):
+        self.drawn_picture()
+        self.key("Return")
+        deadline = time.time() + 5
+        while self.ship_top() is None:
+            if time.time() > deadline:
+                self.test.fail("the demo's ship did not appear")
+            time.sleep(0.1)
+        return self
+
+    def ship_top(self):
+        """The top line of the demo's ship: its red fins are the only red in the game."""
         _, _, rows = self.picture()
         for y, row in enumerate(rows):
             for x in range(0, len(row), 3):
-                if row[x] > 200 and row[x + 1] > 200 and row[x + 2] > 200:
+                if row[x] > 170 and row[x + 1] < 70 and row[x + 2] < 70:
                     return y
         return None
 
@@ -707,20 +714,18 @@ class Running(GuiTest):
         self.assertLess(used, 14.2 / 3, f"{used:.2f} s of processor time in 5 s")
 
     def test_held_key_reaches_the_game(self):
-        s = self.session().start(rom("demos", "tutor.nes"))
-        s.drawn_picture()
-        before = s.sprite_top()
+        s = self.session().start_demo_round()
+        before = s.ship_top()
         self.assertIsNotNone(before)
         s.hold("Up", 0.7)
-        after_up = s.sprite_top()
+        after_up = s.ship_top()
         s.hold("Down", 1.4)
-        after_down = s.sprite_top()
+        after_down = s.ship_top()
         self.assertLess(after_up, before - 10)
         self.assertGreater(after_down, after_up + 10)
 
     def test_keys_play_only_while_the_window_has_the_focus(self):
-        s = self.session().start(rom("demos", "tutor.nes"))
-        s.drawn_picture()
+        s = self.session().start_demo_round()
         other = subprocess.Popen(["xlogo", "-geometry", "100x100+700+500"], env=s.env,
                                  stderr=subprocess.DEVNULL)
         self.addCleanup(other.wait)
@@ -729,26 +734,26 @@ class Running(GuiTest):
         while not logo:
             logo = s.find_window("^xlogo$")
             time.sleep(0.1)
-        start = s.sprite_top()
+        start = s.ship_top()
         s.x("xdotool", "windowfocus", "--sync", logo)
         s.hold("Up", 0.7)
         time.sleep(0.2)
-        self.assertEqual(s.sprite_top(), start, "a key typed into another window moved the sprite")
+        self.assertEqual(s.ship_top(), start, "a key typed into another window moved the ship")
         s.x("xdotool", "windowfocus", "--sync", s.window)
         s.hold("Up", 0.7)
-        moved = s.sprite_top()
+        moved = s.ship_top()
         self.assertLess(moved, start - 10)
         # Losing the focus lets go of a held key.
         s.x("xdotool", "keydown", "Down")
         time.sleep(0.3)
         s.x("xdotool", "windowfocus", "--sync", logo)
         time.sleep(0.2)
-        left_at = s.sprite_top()
+        left_at = s.ship_top()
         time.sleep(0.7)
-        still = s.sprite_top()
+        still = s.ship_top()
         s.x("xdotool", "keyup", "Down")
         self.assertGreater(left_at, moved)
-        self.assertLessEqual(still - left_at, 2, "the sprite kept moving without the focus")
+        self.assertLessEqual(still - left_at, 2, "the ship kept moving without the focus")
 
 
 class Screenshot(GuiTest):
@@ -1192,22 +1197,22 @@ class Folders(GuiTest):
 
 class Keys(GuiTest):
     def test_keys_from_the_settings_and_an_unknown_name(self):
-        s = self.session("[Input]\nPad1Up=w\nPad1Down=Nope\n").start(rom("demos", "tutor.nes"))
+        s = self.session("[Input]\nPad1Up=w\nPad1Down=Nope\n").start(DEMO)
         box = s.wait_window("^Tavik$")
         self.assertIn('Unknown key name "Nope" for Pad1Down in ', s.output())
         self.assertIn("; using Down.", s.output())
         s.key("Return", window=box)
         s.wait_gone("^Tavik$")
         s.x("xdotool", "windowfocus", "--sync", s.window)
-        s.drawn_picture()
-        start = s.sprite_top()
+        s.begin_demo_round()
+        start = s.ship_top()
         s.hold("Up", 0.5)
-        self.assertEqual(s.sprite_top(), start, "the arrow key still plays Up")
+        self.assertEqual(s.ship_top(), start, "the arrow key still plays Up")
         s.hold("w", 0.7)
-        after_w = s.sprite_top()
+        after_w = s.ship_top()
         self.assertLess(after_w, start - 10)
         s.hold("Down", 0.7)
-        self.assertGreater(s.sprite_top(), after_w + 10, "the default stands in for the unknown name")
+        self.assertGreater(s.ship_top(), after_w + 10, "the default stands in for the unknown name")
         s.key("Escape")
         self.assertEqual(s.wait_exit(), 0)
         settings = self.settings(s)
