@@ -38,7 +38,8 @@ const char kPlayKeys[] =
     "Ctrl+R: reset\n"
     "Hold Tab: fast forward\n"
     "Shift+F1 to Shift+F9: save quick slot 1-9\n"
-    "F1 to F9: load quick slot 1-9\n";
+    "F1 to F9: load quick slot 1-9\n"
+    "F11 or Alt+Enter: fullscreen on and off; Escape leaves it\n";
 
 // In the words of the first pad's default text: "A: C \nB: X\nStart = Return
 // key\nSelect = Spacebar\nArrow keys for movement\n".

@@ -26,7 +26,9 @@ Fl_Menu_Item Item(const char* text, int shortcut, int command, int flags = 0) {
           0};
 }
 
-Fl_Menu_Item Submenu(const char* text) { return Item(text, 0, 0, FL_SUBMENU); }
+Fl_Menu_Item Submenu(const char* text, int flags = 0) {
+  return Item(text, 0, 0, FL_SUBMENU | flags);
+}
 
 Fl_Menu_Item End() { return Item(nullptr, 0, 0); }
 
@@ -45,7 +47,7 @@ Fl_Menu_Item SlotItem(int base, int modifier, int slot) {
 Fl_Menu_Item kMenu[] = {
     Submenu("&File"),
     Item("&Load ROM", FL_CTRL + 'o', kCommandLoadRom),
-    Submenu("&Recent"),
+    Submenu("&Recent", FL_MENU_DIVIDER),
     Recent(0),
     Recent(1),
     Recent(2),

@@ -95,7 +95,8 @@ struct PictureArea : Fl_Gl_Window {
         // Other keys go on to the menu bar (Alt and a menu's letter); the
         // game reads the keyboard's state, not these events.
         return menu_bar->test_shortcut() != nullptr;
-      // The picture area takes the focus so that game keys reach no other widget.
+      // The picture area takes the focus, so that game keys reach no other
+      // widget, and files dropped on it.
       case FL_FOCUS:
       case FL_UNFOCUS:
       case FL_KEYUP:
