@@ -2,7 +2,7 @@
 # Host instructions per emulated frame, measured with callgrind on the headless
 # runner: (600-frame run - 10-frame run) / 590, so loading and power-on cancel.
 # Usage: bench/callgrind.sh [BUILD_DIR] [ROM...]
-# Default: build/ and the spritecans, StarsSE and nes15-NTSC demos.
+# Default: build/, its demo cartridge and the spritecans, StarsSE and nes15-NTSC demos.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,7 +11,9 @@ build="${1:-$here/build}"
 runner="$build/tavik-headless"
 roms_dir="$here/../shared/roms/demos"
 roms=("$@")
-[ ${#roms[@]} -gt 0 ] || roms=("$roms_dir/spritecans.nes" "$roms_dir/StarsSE.NES" "$roms_dir/nes15-NTSC.nes")
+[ ${#roms[@]} -gt 0 ] ||
+  roms=("$build/tavik-demo.nes" "$roms_dir/spritecans.nes" "$roms_dir/StarsSE.NES"
+    "$roms_dir/nes15-NTSC.nes")
 
 command -v valgrind >/dev/null || { echo "valgrind is not installed (make deps)" >&2; exit 1; }
 [ -x "$runner" ] || { echo "no runner at $runner (make build)" >&2; exit 1; }

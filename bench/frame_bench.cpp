@@ -1,5 +1,6 @@
-// Emulated frames per second: whole RunFrame calls on demo cartridges, with
-// the front end's do-nothing hooks (no window, no sound device).
+// Emulated frames per second: whole RunFrame calls on the project's own
+// cartridge (its title screen and music) and the shared demos, with the front
+// end's do-nothing hooks (no window, no sound device).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   InitCore();
+  benchmark::RegisterBenchmark("tavik-demo.nes", RunFrames, std::string(TAVIK_DEMO));
   for (const char* rom : {"spritecans.nes", "StarsSE.NES", "nes15-NTSC.nes"}) {
     std::string path = std::string(TAVIK_ROMS) + "/demos/" + rom;
     if (access(path.c_str(), R_OK) != 0) {
