@@ -2,11 +2,12 @@ BUILD := build
 JOBS := $(shell nproc)
 PREFIX := /usr/local
 
-.PHONY: deps build test sanitize run install uninstall
+FUZZ_SECONDS := 30
+.PHONY: deps build test sanitize fuzz run install uninstall
 
 # make test installs the test tools too; everything else only what building
 # and running need.
-test sanitize: DEPS := --test
+test sanitize fuzz: DEPS := --test
 
 deps:
 	@bash tools/deps.sh $(DEPS)
@@ -24,6 +25,12 @@ sanitize: deps
 	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=ON > /dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS) --target tavik_tests tavik-headless
 	@cd $(BUILD)-sanitize && ctest -L unit --output-on-failure -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS from its seeds (see fuzz/run.sh).
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_FUZZ=ON > /dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_cartridge fuzz_state fuzz_settings fuzz_seeds
+	@bash fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(JOBS) $(abspath ../shared/roms)
 
 run: build
 	@if [ -x $(BUILD)/tavik ]; then $(BUILD)/tavik $(BUILD)/tavik-demo.nes; else $(BUILD)/tavik-headless --help; fi

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
+
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -51,20 +53,37 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
 // section header is seen, and written back as it was.
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-std::vector<std::string> ReadLines(const char* path, bool* marked = nullptr) {
-  std::vector<std::string> lines;
+bool Exists(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0;
+}
+
+bool IsFile(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The file's lines, every byte kept, NULs included; false when the file is
+// there but cannot be read.
+bool ReadLines(const char* path, std::vector<std::string>* lines, bool* marked = nullptr) {
+  lines->clear();
+  if (!Exists(path)) return true;
   std::ifstream file(path, std::ios::binary);
+  if (!file || !IsFile(path)) return false;
   std::string line;
-  while (std::getline(file, line)) lines.push_back(line);
-  bool mark = !lines.empty() && lines[0].rfind(kByteOrderMark, 0) == 0;
-  if (mark) lines[0].erase(0, strlen(kByteOrderMark));
+  while (std::getline(file, line)) lines->push_back(line);
+  if (file.bad()) return false;
+  bool mark = !lines->empty() && (*lines)[0].rfind(kByteOrderMark, 0) == 0;
+  if (mark) (*lines)[0].erase(0, strlen(kByteOrderMark));
   if (marked) *marked = mark;
-  return lines;
+  return true;
 }
 
 bool FindValue(const char* section, const char* key, const char* path, std::string* value) {
+  std::vector<std::string> lines;
+  ReadLines(path, &lines);
   bool in_section = false;
-  for (const std::string& line : ReadLines(path)) {
+  for (const std::string& line : lines) {
     std::string name;
     if (SectionHeader(line, &name)) {
       in_section = SameName(name, section);
@@ -77,28 +96,20 @@ bool FindValue(const char* section, const char* key, const char* path, std::stri
   return false;
 }
 
-// Written beside the file and renamed over it. A link is followed, so the
-// file it names is the one replaced, and the file keeps its permissions.
+// Replaces the file in one rename once the new bytes are on disk (see
+// ReplaceFile): a link is followed and the file keeps its permissions.
 bool WriteLines(const std::vector<std::string>& lines, bool marked, const char* path) {
-  char* resolved = realpath(path, nullptr);
-  std::string target = resolved ? resolved : path;
-  free(resolved);
-  struct stat old;
-  bool existed = stat(target.c_str(), &old) == 0;
-  std::string temp = target + ".new";
-  FILE* file = fopen(temp.c_str(), "wb");
-  if (!file) return false;
-  bool ok = !existed || fchmod(fileno(file), old.st_mode & 07777) == 0;
-  if (marked) ok = ok && fputs(kByteOrderMark, file) >= 0;
-  for (const std::string& line : lines)
-    ok = ok && fputs(line.c_str(), file) >= 0 && fputc('\n', file) != EOF;
-  ok = fclose(file) == 0 && ok;
-  if (ok && rename(temp.c_str(), target.c_str()) == 0) return true;
-  remove(temp.c_str());
-  return false;
+  std::string text = marked ? kByteOrderMark : "";
+  for (const std::string& line : lines) text += line + '\n';
+  return ReplaceFile(path, text.data(), text.size()) == kReplaceOk;
 }
 
 }  // namespace
+
+bool ProfileReadable(const char* path) {
+  std::vector<std::string> lines;
+  return ReadLines(path, &lines);
+}
 
 int ReadProfileInt(const char* section, const char* key, int fallback, const char* path) {
   std::string value;
@@ -115,7 +126,8 @@ void ReadProfileString(const char* section, const char* key, const char* fallbac
 
 int WriteProfileString(const char* section, const char* key, const char* value, const char* path) {
   bool marked = false;
-  std::vector<std::string> lines = ReadLines(path, &marked);
+  std::vector<std::string> lines;
+  if (!ReadLines(path, &lines, &marked)) return -1;  // never over a file it could not read
   // Lines that end in CR keep it; new lines follow the file's first line.
   const char* cr = !lines.empty() && !lines[0].empty() && lines[0].back() == '\r' ? "\r" : "";
   std::string entry = std::string(key) + "=" + value + cr;

@@ -15,4 +15,7 @@ void ReadProfileString(const char* section, const char* key, const char* fallbac
 // section at the end of the file); every other line stays as it was. The file
 // is replaced in one rename, so a failed write leaves the old one. 0 on
 // success, -1 when the file cannot be written.
+// A file that exists but cannot be read is never written.
 int WriteProfileString(const char* section, const char* key, const char* value, const char* path);
+// False when the file is there but cannot be read; a missing file is fine.
+bool ProfileReadable(const char* path);

@@ -109,6 +109,9 @@ const char* SettingsFilePath() {
 
 void LoadSettings() {
   const char* path = SettingsFilePath();
+  if (!ProfileReadable(path))
+    problems += std::string("Cannot read ") + path +
+                ": Tavik uses the default settings and leaves the file as it is.\n";
   UseFragmentShaders = ReadProfileInt("RenderSystem", "UseFragmentShaders", 0, path);
   ReadProfileString("RenderSystem", "FragShaderPath", "", FragShaderPath, kSettingText, path);
   ReadProfileString("RenderSystem", "VertShaderPath", "", VertShaderPath, kSettingText, path);
@@ -136,6 +139,7 @@ const char* SettingsProblems() { return problems.c_str(); }
 
 int SaveSettings() {
   const char* path = SettingsFilePath();
+  if (!ProfileReadable(path)) return -1;  // said at start, in SettingsProblems
   std::string error;
   MakeFolders(SettingsFolder(), &error);  // a failure shows in the writes below
   int result = WriteIntSetting("RenderSystem", "UseFragmentShaders", UseFragmentShaders, path);

@@ -2,9 +2,11 @@
 #include "shell/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -124,14 +126,45 @@ TEST_F(ProfileTest, WriteKeepsMarkLinkAndPermissions) {
   EXPECT_EQ(Read(), "\xEF\xBB\xBF[Paths]\nRomPath=New\n");
 }
 
+// Root ignores permission bits, so the failures are a missing folder and a
+// file-size limit standing in for a full disk.
 TEST_F(ProfileTest, FailedWriteLeavesTheFileAsItWas) {
   EXPECT_EQ(WriteProfileString("Paths", "RomPath", "x", "/nonexistent-folder/tavik.ini"), -1);
   Write("[Paths]\nRomPath=Old\n");
-  std::string folder = path_ + ".new";
-  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);  // the temporary file cannot be created
-  EXPECT_EQ(WriteProfileString("Paths", "RomPath", "New", path_.c_str()), -1);
-  rmdir(folder.c_str());
+  struct rlimit old_limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  struct rlimit tiny = old_limit;
+  tiny.rlim_cur = 4;
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  int result = WriteProfileString("Paths", "RomPath", "New", path_.c_str());
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, -1);
   EXPECT_EQ(Read(), "[Paths]\nRomPath=Old\n");
+}
+
+// Every byte of the other lines is written back, a NUL or a UTF-16 text
+// included, and a line longer than any path buffer too.
+TEST_F(ProfileTest, WriteKeepsLinesByteForByte) {
+  const std::string odd("; a\0b\n\xFF\xFEh\0i\0\n[Paths]\nRomPath=Old\n", 33);
+  const std::string long_line = "Note=" + std::string(1000, 'x') + "\n";
+  Write(odd + long_line);
+  EXPECT_EQ(WriteProfileString("Paths", "RomPath", "New", path_.c_str()), 0);
+  EXPECT_EQ(Read(), std::string("; a\0b\n\xFF\xFEh\0i\0\n[Paths]\nRomPath=New\n", 33) + long_line);
+}
+
+// A settings file that is there but cannot be read is never written over.
+TEST_F(ProfileTest, UnreadableFileIsNeverWritten) {
+  remove(path_.c_str());
+  ASSERT_EQ(mkdir(path_.c_str(), 0755), 0);
+  EXPECT_FALSE(ProfileReadable(path_.c_str()));
+  EXPECT_EQ(WriteProfileString("Paths", "RomPath", "New", path_.c_str()), -1);
+  struct stat st;
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  rmdir(path_.c_str());
+  EXPECT_TRUE(ProfileReadable(path_.c_str())) << "a missing file";
 }
 
 }  // namespace
