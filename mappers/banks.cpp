@@ -9,6 +9,7 @@ namespace {
 constexpr int kPageSize = 0x400;
 constexpr int kPrgPieceSize = 0x2000;
 constexpr int kChrRamPages = 8;
+constexpr int kNametablePage = 8;  // PPURAM $2000
 
 void IgnoreWrite(uint16_t, uint8_t) {}
 uint8_t OpenBus(uint16_t address) { return address >> 8; }
@@ -99,6 +100,10 @@ void SetBoardChr1(int page, int bank, int pages) {
 void SetNametableChr1(int table, int bank) {
   if (!CHRROM) return;
   PPUBANK[8 + table] = Piece(CHRROM, Chr1Count(), bank, kPageSize);
+}
+
+void SetNametableRam(int table, int page) {
+  PPUBANK[8 + table] = Console.PPURAM + (kNametablePage + page % 4) * kPageSize;
 }
 
 void FirstChr8() {

@@ -91,6 +91,9 @@ void SetBoardChr1(int page, int bank, int pages);
 // Character ROM piece `bank` under nametable `table` (0-3, PPU $2000-$2FFF);
 // such a nametable ignores $2007 writes. SetMirroring puts PPURAM back.
 void SetNametableChr1(int table, int bank);
+// The console's nametable page `page` (0-3, PPU RAM from $2000) under
+// nametable `table`, whatever the mirroring mode says.
+void SetNametableRam(int table, int page);
 
 // The first 8 KiB of CHR ROM on the pattern pages, with the cache refreshed;
 // nothing on a cartridge with CHR RAM.

@@ -19,6 +19,7 @@
 constexpr int kRamPage = 100;
 constexpr int kBoardRamPage = 200;
 
+// The piece under PPUBANK entry `page`: pattern pages 0-7, nametables 8-11.
 inline int ChrPage(int page) {
   const uint8_t* memory = PPUBANK[page];
   if (InChrRom(memory)) return int((memory - CHRROM) / 0x400);
@@ -37,6 +38,12 @@ inline std::vector<int> PrgWindows() {
 inline std::vector<int> ChrPages() {
   std::vector<int> pieces;
   for (int page = 0; page < 8; page++) pieces.push_back(ChrPage(page));
+  return pieces;
+}
+
+inline std::vector<int> NametablePages() {
+  std::vector<int> pieces;
+  for (int table = 0; table < 4; table++) pieces.push_back(ChrPage(8 + table));
   return pieces;
 }
 
@@ -70,15 +77,17 @@ struct Write {
 };
 
 // A register case: power on a tagged cartridge, write, then check the windows,
-// the pattern pages and the mirroring mode.
+// the pattern pages, the mirroring mode and, where given, what lies under each
+// nametable.
 struct BoardCase {
   const char* what;
   int mapper, prg16, chr8;
   uint8_t flags6;
   std::vector<Write> writes;
-  std::vector<int> prg;  // 8 KiB piece at $8000, $A000, $C000, $E000
-  std::vector<int> chr;  // piece of each pattern page
-  int mirror;            // -1: unchecked
+  std::vector<int> prg;              // 8 KiB piece at $8000, $A000, $C000, $E000
+  std::vector<int> chr;              // piece of each pattern page
+  int mirror;                        // -1: unchecked
+  std::vector<int> nametables = {};  // empty: unchecked
 };
 
 inline void CheckBoards(const std::vector<BoardCase>& cases) {
@@ -90,6 +99,9 @@ inline void CheckBoards(const std::vector<BoardCase>& cases) {
     EXPECT_EQ(ChrPages(), c.chr) << c.mapper << ": " << c.what;
     if (c.mirror >= 0) {
       EXPECT_EQ(Console.mirror_mode, c.mirror) << c.mapper << ": " << c.what;
+    }
+    if (!c.nametables.empty()) {
+      EXPECT_EQ(NametablePages(), c.nametables) << c.mapper << ": " << c.what;
     }
   }
 }
