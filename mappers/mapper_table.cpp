@@ -2,9 +2,9 @@
 #include "mappers/mapper.h"
 
 extern const Board Board000, Board001, Board002, Board003, Board004, Board007, Board008, Board009,
-    Board010, Board011, Board022, Board023, Board025, Board034, Board044, Board045, Board047,
-    Board049, Board064, Board074, Board076, Board088, Board095, Board100, Board112, Board114,
-    Board115, Board116, Board118;
+    Board010, Board011, Board016, Board018, Board022, Board023, Board024, Board025, Board026,
+    Board034, Board044, Board045, Board047, Board049, Board064, Board074, Board076, Board088,
+    Board095, Board100, Board112, Board114, Board115, Board116, Board118;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
@@ -18,9 +18,13 @@ const MapperEntry MapperTable[] = {
     {9, &Board009},
     {10, &Board010},
     {11, &Board011},
+    {16, &Board016},
+    {18, &Board018},
     {22, &Board022},
     {23, &Board023},
+    {24, &Board024},
     {25, &Board025},
+    {26, &Board026},
     {34, &Board034},
     {44, &Board044},
     {45, &Board045},
