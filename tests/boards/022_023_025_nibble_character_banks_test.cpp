@@ -232,10 +232,9 @@ TEST(Mapper25, LineCounter) {
 
 // The board's test cartridge steps one character register through its 128
 // pieces, eight frames a value, two values a piece; each piece's tiles draw
-// its number. The pieces shown in the first 1400 frames (0-87, with high
-// halves 0-10), and the picture at frame 700 (looked at: the number 043,
-// turned a quarter as the cartridge draws it), prove the halves and the
-// dropped low bit: whole-byte writes would show piece 3 there.
+// its number. The pieces shown, and the picture at frame 700 (looked at: the
+// number 043, turned a quarter as the cartridge draws it), prove the halves
+// and the dropped low bit: whole-byte writes would show piece 3 there.
 TEST(Mapper22, TestCartridgeShowsEveryPieceInOrder) {
   std::string rom = RomPath("mappers/0-127.nes");
   if (rom.empty()) GTEST_SKIP() << "the shared test cartridges are absent";
@@ -244,7 +243,7 @@ TEST(Mapper22, TestCartridgeShowsEveryPieceInOrder) {
   ASSERT_EQ(PowerOn(), 0);
   std::vector<int> shown;
   uint32_t picture = 0;
-  for (int frame = 0; frame < 1400; frame++) {
+  for (int frame = 0; frame < 8 * 256 + 20; frame++) {
     RunFrame();
     int piece = ChrPage(1);
     if (shown.empty() || shown.back() != piece) shown.push_back(piece);
@@ -253,7 +252,8 @@ TEST(Mapper22, TestCartridgeShowsEveryPieceInOrder) {
           crc32(0, reinterpret_cast<const Bytef*>(Console.FrameBuffer), sizeof Console.FrameBuffer);
   }
   std::vector<int> expected = {1};  // the first 8 KiB until the first write
-  for (int piece = 0; piece <= 87; piece++) expected.push_back(piece);
+  for (int piece = 0; piece < 128; piece++) expected.push_back(piece);
+  expected.push_back(0);  // and round again
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(picture, 0xFE88ADD3u);
 }
