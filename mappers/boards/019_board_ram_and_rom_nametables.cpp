@@ -1,0 +1,104 @@
+// Board 19: $8000-$B800 eight 1 KiB pattern banks of CHR ROM or of the board's
+// 8 KiB of character RAM, $C000-$D800 the four nametables on CHR ROM or the
+// console's nametable RAM, $E000-$F000 three 8 KiB program banks (the last
+// fixed at $E000), $5000/$5800 a 15-bit up-counter of CPU cycles that reads
+// back. The sound registers are accepted and do nothing.
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+
+namespace {
+
+constexpr int kCyclesPerLine = 113;
+constexpr int kBoardChrPages = 8;  // in EXTRAM, page k for pattern bank k
+
+struct Mapper19Registers {
+  uint16_t irq_counter;  // 15 bits
+  uint8_t irq_enabled;
+  uint8_t ram_disable;  // bits 6 and 7 of the last $E800 write; bit 6 counts
+};
+static_assert(sizeof(Mapper19Registers) == 4, "saved byte for byte");
+
+Mapper19Registers regs;
+
+// Values from $E0 pick RAM unless $E800 bit 6 turned it off.
+bool PicksRom(uint8_t value) { return value < 0xE0 || (regs.ram_disable & 0x40); }
+
+void WritePatternBank(int page, uint8_t value) {
+  if (PicksRom(value))
+    SetChr1(page, value);
+  else
+    SetBoardChr1(page, page, kBoardChrPages);
+  UpdatePatternCache();
+}
+
+void WriteNametable(int table, uint8_t value) {
+  if (PicksRom(value))
+    SetNametableChr1(table, value);
+  else
+    SetNametableRam(table, value & 1);
+}
+
+void WriteMapper19(uint16_t address, uint8_t value) {
+  int slot = (address - 0x8000) >> 11;  // $800 steps
+  switch (address & 0xF800) {
+    case 0xC000:
+    case 0xC800:
+    case 0xD000:
+    case 0xD800: WriteNametable(slot - 8, value); break;
+    case 0xE000: SetPrg8(0, value & 0x3F); break;
+    case 0xE800:
+      regs.ram_disable = value & 0xC0;
+      SetPrg8(1, value & 0x3F);
+      break;
+    case 0xF000: SetPrg8(2, value & 0x3F); break;
+    case 0xF800: break;
+    default: WritePatternBank(slot, value); break;
+  }
+}
+
+void WriteMapper19Counter(uint16_t address, uint8_t value) {
+  if (address < 0x5000) return;
+  if (address < 0x5800) {
+    regs.irq_counter = (regs.irq_counter & 0x7F00) | value;
+  } else {
+    regs.irq_counter = uint16_t((regs.irq_counter & 0x00FF) | (value & 0x7F) << 8);
+    regs.irq_enabled = value >> 7;
+  }
+  AcknowledgeBoardIrq();
+}
+
+// The enable bit reads 0.
+uint8_t ReadMapper19Counter(uint16_t address) {
+  if (address < 0x5000) return address >> 8;
+  if (address < 0x5800) return uint8_t(regs.irq_counter);
+  return (regs.irq_counter >> 8) & 0x7F;
+}
+
+// Every line, whatever the picture does; at the top the counter stays, and
+// interrupts again every line until it is written or turned off.
+void CountMapper19Line() {
+  if (!regs.irq_enabled) return;
+  if (regs.irq_counter < 0x7FFF - kCyclesPerLine) {
+    regs.irq_counter += kCyclesPerLine;
+    return;
+  }
+  regs.irq_counter = 0x7FFF;
+  RaiseBoardIrq();
+}
+
+// The last 8 KiB of CHR ROM on the pattern pages.
+void InitMapper19() {
+  MapperSlots.WriteRomSlot = WriteMapper19;
+  MapperSlots.WriteExpSlot = WriteMapper19Counter;
+  MapperSlots.ReadExpSlot = ReadMapper19Counter;
+  MapperSlots.ScanlineSlot = CountMapper19Line;
+  SRAMBANK = Console.SRAM;
+  FirstAndLastPrg16();
+  if (!CHRROM) return;
+  SetChr8(Chr8Count() - 1);
+  UpdatePatternCache();
+}
+
+}  // namespace
+
+extern const Board Board019 = {InitMapper19, &regs, sizeof regs, __FILE__};

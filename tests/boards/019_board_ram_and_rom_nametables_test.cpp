@@ -1,0 +1,145 @@
+// Board 19: pattern pages on CHR ROM or the board's RAM, nametables on CHR ROM
+// or the console's RAM, program windows after register writes on tagged
+// cartridges; its counter, read back at $5000/$5800; nametables on CHR ROM
+// ignore $2007 writes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/bus.h"
+#include "core/console.h"
+#include "tests/board_checks.h"
+
+namespace {
+
+// Console nametable pages A and B of PPU RAM.
+constexpr int kA = kRamPage + 8, kB = kRamPage + 9;
+const std::vector<int> kLast8 = Pages(24);  // of a 32 KiB CHR ROM
+
+TEST(Mapper19, Registers) {
+  CheckBoards({
+      {"power-on: the last 8 KiB", 19, 8, 4, 1, {}, {0, 1, 14, 15}, kLast8, 1, {kA, kB, kA, kB}},
+      {"power-on without CHR ROM", 19, 8, 0, 0, {}, {0, 1, 14, 15}, Pages(kRamPage), 0},
+      {"pattern banks",
+       19,
+       8,
+       4,
+       0,
+       {{0x8000, 5},
+        {0x8800, 6},
+        {0x9000, 7},
+        {0x9800, 8},
+        {0xA000, 9},
+        {0xA800, 10},
+        {0xB000, 11},
+        {0xBFFF, 0xDF}},
+       {0, 1, 14, 15},
+       {5, 6, 7, 8, 9, 10, 11, 0xDF % 32},
+       -1},
+      {"$E0 and up: the board's page of that bank",
+       19,
+       8,
+       4,
+       0,
+       {{0x8000, 0xE0}, {0x9800, 0xFF}, {0xB800, 0xE1}},
+       {0, 1, 14, 15},
+       {kBoardRamPage, 25, 26, kBoardRamPage + 3, 28, 29, 30, kBoardRamPage + 7},
+       -1},
+      {"$E800 bit 6: CHR ROM for every value",
+       19,
+       8,
+       4,
+       0,
+       {{0xE800, 0x40}, {0x8000, 0xE0}, {0xC000, 0xE1}},
+       {0, 0, 14, 15},
+       {0xE0 % 32, 25, 26, 27, 28, 29, 30, 31},
+       -1,
+       {0xE1 % 32, kA, kB, kB}},
+      {"$E800 bit 7 counts for nothing",
+       19,
+       8,
+       4,
+       0,
+       {{0xE800, 0x81}, {0xB800, 0xE0}},
+       {0, 1, 14, 15},
+       {24, 25, 26, 27, 28, 29, 30, kBoardRamPage + 7},
+       -1},
+      {"nametables",
+       19,
+       8,
+       4,
+       0,
+       {{0xC000, 0xE1}, {0xC800, 0x03}, {0xD000, 0xE0}, {0xDFFF, 0xDF}},
+       {0, 1, 14, 15},
+       kLast8,
+       -1,
+       {kB, 3, kA, 0xDF % 32}},
+      {"nametables without CHR ROM: only the console's pages",
+       19,
+       8,
+       0,
+       0,
+       {{0xC000, 0x03}, {0xC800, 0xE0}},
+       {0, 1, 14, 15},
+       Pages(kRamPage),
+       -1,
+       {kA, kA, kB, kB}},
+      {"program banks, six bits",
+       19,
+       16,
+       4,
+       0,
+       {{0xE000, 0xC5}, {0xE800, 0x46}, {0xF000, 0xFF}, {0xF800, 1}},
+       {5, 6, 63 % 32, 31},
+       kLast8,
+       -1},
+  });
+}
+
+TEST(Mapper19, CounterAndReadBack) {
+  CheckCounters({
+      {"$5800 = $FF, $5000 = $FF: every line",
+       19,
+       {W(0x5800, 0xFF), W(0x5000, 0xFF), L(), L(), L(250, 0)},
+       "III"},
+      {"from $7F80: the second line, then every line",
+       19,
+       {W(0x5000, 0x80), W(0x5800, 0xFF), L(), L(), L()},
+       ".II"},
+      {"$5800 bit 7 clear stops it",
+       19,
+       {W(0x5800, 0xFF), W(0x5000, 0xFF), L(), W(0x5800, 0x7F), L()},
+       "I."},
+      {"a new count stops the interrupts",
+       19,
+       {W(0x5000, 0xFF), W(0x5800, 0xFF), L(), W(0x5800, 0x80), L()},
+       "I."},
+  });
+  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(19, 2, 1)), 0);
+  WriteCpu(0x5000, 0x34);
+  WriteCpu(0x5800, 0x92);
+  EXPECT_EQ(ReadCpu(0x5000), 0x34);
+  EXPECT_EQ(ReadCpu(0x57FF), 0x34);
+  EXPECT_EQ(ReadCpu(0x5800), 0x12) << "the enable bit reads 0";
+  LineRaisesIrq(10, 0);
+  EXPECT_EQ(ReadCpu(0x5000), 0x34 + 113);
+  EXPECT_EQ(ReadCpu(0x4800), 0x48) << "elsewhere: the address's high byte";
+}
+
+// A nametable on CHR ROM shows the ROM and keeps it; one on the board's
+// console page takes the write.
+TEST(Mapper19, NametableWritesOnRomChangeNothing) {
+  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(19, 2, 4)), 0);
+  WriteCpu(0xC000, 0x05);
+  WriteCpu(0xC800, 0xE0);
+  for (uint16_t address : {0x2010, 0x2410}) {
+    WriteCpu(0x2006, address >> 8);
+    WriteCpu(0x2006, address & 0xFF);
+    WriteCpu(0x2007, 0xA5);
+  }
+  EXPECT_EQ(PPUBANK[8][0x10], 5);
+  EXPECT_EQ(PPUBANK[9][0x10], 0xA5);
+  EXPECT_EQ(Console.PPURAM[0x2010], 0xA5);
+}
+
+}  // namespace
