@@ -1,7 +1,8 @@
 // Shared scaffolding of the board tests: what a board's windows show on a
 // cartridge built by MakeTaggedCartridge (the tag of the 8 KiB program piece
 // in each CPU window, the 1 KiB character piece of each pattern page), a table
-// of register cases driven through the bus, and scanline-counter steps.
+// of register cases driven through the bus, scanline-counter steps and the
+// writes that acknowledge a held interrupt.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -148,5 +149,34 @@ inline void CheckCounters(const std::vector<CounterCase>& cases) {
         WriteCpu(s.address_or_line, s.value_or_mask);
     }
     EXPECT_EQ(irqs, c.irqs) << c.mapper << ": " << c.what;
+  }
+}
+
+// A held interrupt and a write that acknowledges it: after the steps (their
+// lines run only the board's line handler) the board's request must be held,
+// and after `acknowledge` gone.
+struct AcknowledgeCase {
+  const char* what;
+  int mapper;
+  std::vector<Step> steps;
+  Write acknowledge;
+};
+
+inline void CheckAcknowledgements(const std::vector<AcknowledgeCase>& cases) {
+  for (const AcknowledgeCase& c : cases) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, 2, 1)), 0) << c.what;
+    for (const Step& s : c.steps) {
+      if (s.line) {
+        Console.scanline = s.address_or_line;
+        Console.PPUMASK = s.value_or_mask;
+        MapperSlots.ScanlineSlot();
+      } else {
+        WriteCpu(s.address_or_line, s.value_or_mask);
+      }
+    }
+    EXPECT_TRUE(Console.cpu.irq_lines & kIrqBoard) << c.mapper << ": " << c.what << ": not held";
+    WriteCpu(c.acknowledge.address, c.acknowledge.value);
+    EXPECT_FALSE(Console.cpu.irq_lines & kIrqBoard)
+        << c.mapper << ": " << c.what << ": not acknowledged";
   }
 }

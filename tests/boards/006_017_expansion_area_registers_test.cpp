@@ -138,4 +138,11 @@ TEST(Mappers6And17, Board6CharacterRamInStates) {
   EXPECT_EQ(PPUBANK[1][0x10], 0xA5);
 }
 
+TEST(Mappers6And17, Board17InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$4501", 17, {W(0x4502, 0x8E), W(0x4503, 0xFF), L()}, {0x4501, 0}},
+      {"$4503", 17, {W(0x4502, 0x8E), W(0x4503, 0xFF), L()}, {0x4503, 0}},
+  });
+}
+
 }  // namespace

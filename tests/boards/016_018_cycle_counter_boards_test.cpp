@@ -183,4 +183,12 @@ TEST(Mappers16And18, CycleCounters) {
   });
 }
 
+TEST(Mappers16And18, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"16: $A", 16, {W(0x800A, 1), L()}, {0x800A, 0}},
+      {"18: $F000", 18, {W(0xF001, 1), L()}, {0xF000, 1}},
+      {"18: $F001", 18, {W(0xF001, 1), L()}, {0xF001, 0}},
+  });
+}
+
 }  // namespace

@@ -142,4 +142,11 @@ TEST(Mapper19, NametableWritesOnRomChangeNothing) {
   EXPECT_EQ(Console.PPURAM[0x2010], 0xA5);
 }
 
+TEST(Mapper19, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$5000", 19, {W(0x5000, 0xFF), W(0x5800, 0xFF), L()}, {0x57FF, 0}},
+      {"$5800", 19, {W(0x5000, 0xFF), W(0x5800, 0xFF), L()}, {0x5800, 0xFF}},
+  });
+}
+
 }  // namespace

@@ -258,4 +258,11 @@ TEST(Mapper22, TestCartridgeShowsEveryPieceInOrder) {
   EXPECT_EQ(picture, 0xFE88ADD3u);
 }
 
+TEST(Mapper25, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$F002", 25, {W(0xF000, 0xFF), W(0xF002, 2), W(0xF003, 0), L()}, {0xF002, 2}},
+      {"$F003", 25, {W(0xF000, 0xFF), W(0xF002, 2), W(0xF003, 0), L()}, {0xF003, 0}},
+  });
+}
+
 }  // namespace

@@ -136,4 +136,13 @@ TEST(Mappers24And26, LineCounters) {
   });
 }
 
+TEST(Mappers24And26, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"24: $F001", 24, {W(0xF000, 0xFF), W(0xF001, 2), L()}, {0xF001, 2}},
+      {"24: $F002", 24, {W(0xF000, 0xFF), W(0xF001, 2), L()}, {0xF002, 0}},
+      {"26: $F001", 26, {W(0xF000, 0xFE), W(0xF002, 2), L()}, {0xF001, 0}},
+      {"26: $F002", 26, {W(0xF000, 0xFE), W(0xF002, 2), L()}, {0xF002, 2}},
+  });
+}
+
 }  // namespace

@@ -152,4 +152,10 @@ TEST(Mapper48, LineCounter) {
   });
 }
 
+TEST(Mapper48, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$C001", 48, {W(0xC000, 0xFF), W(0xC001, 1), L()}, {0xC001, 1}},
+  });
+}
+
 }  // namespace
