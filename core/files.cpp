@@ -1,5 +1,6 @@
 #include "core/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,43 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Where a replacement goes: the file a link names, refused when it is not a
+// regular file or has no write permission bit (root ignores access()).
+int CheckTarget(const char* path, std::string* target, mode_t* mode) {
+  char* resolved = realpath(path, nullptr);
+  *target = resolved ? resolved : path;
+  free(resolved);
+  struct stat old;
+  if (stat(target->c_str(), &old) != 0) {
+    *mode = NewFileMode();
+    return kReplaceOk;
+  }
+  if (!S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return kReplaceNotAFile;
+  }
+  if (!(old.st_mode & 0222)) {
+    errno = EACCES;
+    return kReplaceCannotCreate;
+  }
+  *mode = old.st_mode & 07777;
+  return kReplaceOk;
+}
+
+// Syncs the written temporary file, gives it the target's permissions and
+// renames it over the target; removes it on any failure.
+int FinishReplace(const std::string& temp, const std::string& target, mode_t mode, bool written) {
+  int fd = written ? open(temp.c_str(), O_RDONLY) : -1;
+  written = fd >= 0 && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  int error = errno;
+  if (fd >= 0) written = close(fd) == 0 && written;
+  if (written && rename(temp.c_str(), target.c_str()) == 0) return kReplaceOk;
+  if (written) error = errno;
+  unlink(temp.c_str());
+  errno = error;
+  return kReplaceFailed;
+}
+
 }  // namespace
 
 bool MakeFolders(const std::string& folder, std::string* error) {
@@ -53,31 +91,29 @@ bool MakeFolders(const std::string& folder, std::string* error) {
   return false;
 }
 
-int ReplaceFile(const char* path, const void* data, size_t size) {
-  char* resolved = realpath(path, nullptr);
-  std::string target = resolved ? resolved : path;
-  free(resolved);
-  struct stat old;
-  bool existed = stat(target.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode)) {
-    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-    return kReplaceNotAFile;
-  }
-  // Permission bits, not access(): they hold for root too.
-  if (existed && !(old.st_mode & 0222)) {
-    errno = EACCES;
-    return kReplaceCannotCreate;
-  }
+int ReplaceFileWith(const char* path, const std::function<bool(const char* temp)>& write) {
+  std::string target;
+  mode_t mode;
+  int result = CheckTarget(path, &target, &mode);
+  if (result != kReplaceOk) return result;
   std::string temp = target + ".XXXXXX";
   int fd = mkstemp(&temp[0]);
   if (fd < 0) return kReplaceCannotCreate;
-  mode_t mode = existed ? old.st_mode & 07777 : NewFileMode();
-  bool written = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
+  close(fd);
+  bool written = write(temp.c_str());
   int error = errno;
-  written = close(fd) == 0 && written;
-  if (written && rename(temp.c_str(), target.c_str()) == 0) return kReplaceOk;
-  if (written) error = errno;
-  unlink(temp.c_str());
-  errno = error;
-  return kReplaceFailed;
+  result = FinishReplace(temp, target, mode, written);
+  if (!written) errno = error;
+  return result;
+}
+
+int ReplaceFile(const char* path, const void* data, size_t size) {
+  return ReplaceFileWith(path, [&](const char* temp) {
+    int fd = open(temp, O_WRONLY | O_TRUNC);
+    bool written = fd >= 0 && WriteAll(fd, data, size);
+    int error = errno;
+    if (fd >= 0) written = close(fd) == 0 && written;
+    errno = error;
+    return written;
+  });
 }

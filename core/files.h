@@ -1,6 +1,7 @@
 // Files the program writes for the user: saves, states, settings.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // Creates folder and its missing parents; false with the reason otherwise.
@@ -21,3 +22,7 @@ enum ReplaceFileResult {
 // is anything that is not a regular file. On failure errno tells why and the
 // target is as it was.
 int ReplaceFile(const char* path, const void* data, size_t size);
+// The same for a writer that needs a file of its own (a library that writes
+// by path): write fills the temporary file named temp and returns false on
+// failure; its errno is kept.
+int ReplaceFileWith(const char* path, const std::function<bool(const char* temp)>& write);

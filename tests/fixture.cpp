@@ -112,10 +112,11 @@ std::vector<int16_t> ReadWavSamples(const std::string& path) {
   return samples;
 }
 
-RunnerResult RunHeadless(const std::string& rom, const std::string& args) {
+RunnerResult RunHeadless(const std::string& rom, const std::string& args,
+                         const std::string& shell) {
   std::string out = WriteTempFile("runner.out", {}), err = WriteTempFile("runner.err", {});
-  std::string command = std::string("'") + TAVIK_HEADLESS + "' '" + rom + "' " + args + " > '" +
-                        out + "' 2> '" + err + "'";
+  std::string command = shell + " '" + TAVIK_HEADLESS + "' '" + rom + "' " + args + " > '" + out +
+                        "' 2> '" + err + "'";
   int status = system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(out), ReadFileText(err)};
 }

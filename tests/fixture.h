@@ -43,4 +43,6 @@ struct RunnerResult {
   std::string out;
   std::string err;
 };
-RunnerResult RunHeadless(const std::string& rom, const std::string& args);
+// shell is put before the command (e.g. "ulimit -f 0;").
+RunnerResult RunHeadless(const std::string& rom, const std::string& args,
+                         const std::string& shell = "");

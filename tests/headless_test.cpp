@@ -1,6 +1,7 @@
 // The headless runner as a user drives it: its command line, the
 // instruction trace and what it writes at the end of a run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,8 @@ TEST(Headless, BadCommandLinesFailWithOneLine) {
       "--frames 99999999999999999999",
       "--trace trace.txt --frames 1",  // the trace follows instructions only
       "--press 0:JUMP",
+      "--press 1:A:9223372036854775807",  // frame + count would overflow
+      "--frames 1000000001",
       "--peek 2002",  // a register, not memory
       "--peek 10000",
       "--sram '" + WriteTempFile("short.srm", {1, 2, 3}) + "'",  // not 8192 bytes
@@ -71,6 +74,40 @@ TEST(Headless, InstructionTraceAndEndOfRun) {
                                       "' --pc 8014 --instructions 1 --trace '" + trace + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFileText(trace), "8014 A:12 X:35 Y:00 P:24 SP:FD CYC:0\n");
+}
+
+// The files written at the end of a run replace their targets whole: a
+// device, a read-only file or a write that runs out of room fails with the
+// target as it was; a link leads to the file it names.
+TEST(Headless, EndOfRunFilesReplaceTheirTargetsWhole) {
+  const std::string rom = ProgramRom();
+  const std::vector<uint8_t> old_bytes = {1, 2, 3};
+  for (const char* option : {"--screenshot", "--audio", "--save-state"}) {
+    auto run = [&](const std::string& target, const std::string& shell = "") {
+      return RunHeadless(rom, std::string("--frames 2 ") + option + " '" + target + "'", shell);
+    };
+    EXPECT_EQ(run("/dev/null").status, 3) << option;
+    struct stat info;
+    ASSERT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << option << ": the device is still there";
+
+    std::string read_only = WriteTempFile("read-only.out", old_bytes);
+    chmod(read_only.c_str(), 0444);
+    EXPECT_EQ(run(read_only).status, 3) << option;
+    EXPECT_EQ(ReadFileBytes(read_only), old_bytes) << option;
+
+    std::string full = WriteTempFile("full.out", old_bytes);
+    EXPECT_EQ(run(full, "trap '' XFSZ; ulimit -f 0;").status, 3) << option << ": a full disk";
+    EXPECT_EQ(ReadFileBytes(full), old_bytes) << option;
+
+    std::string named = WriteTempFile("named.out", old_bytes), link = TempPath("link.out");
+    ASSERT_EQ(symlink(named.c_str(), link.c_str()), 0);
+    EXPECT_EQ(run(link).status, 0) << option;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << option << ": the link stays a link";
+    EXPECT_GT(ReadFileBytes(named).size(), 40u) << option;
+    unlink(link.c_str());
+  }
 }
 
 }  // namespace

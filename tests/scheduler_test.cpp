@@ -112,6 +112,21 @@ TEST(Scheduler, SpriteDmaCarriesIntoTheNextLines) {
   EXPECT_LT(lines[4].overshoot, 3 * 48) << "the loop runs again on line 4";
 }
 
+// A program that does nothing but sprite DMA still ends every frame at
+// vertical blank, and a long run with the frame interrupt off keeps every
+// count in range (the sanitizer build catches an overflow).
+TEST(Scheduler, FramesEndWhateverTheProgramDoes) {
+  // SEI; LDA #2; loop: STA $4014; NOP; JMP loop
+  Load(ProgramCartridge({0x78, 0xA9, 0x02, 0x8D, 0x14, 0x40, 0xEA, 0x4C, 0x03, 0x80}));
+  for (int frame = 0; frame < 60; frame++) {
+    ASSERT_EQ(RunFrame(), -1) << "frame " << frame;
+    ASSERT_EQ(Console.scanline, 241) << "frame " << frame;
+  }
+  // LDA #$40; STA $4017: the frame interrupt off.
+  Load(ProgramCartridge({0xA9, 0x40, 0x8D, 0x17, 0x40}));
+  for (int frame = 0; frame < 2000; frame++) ASSERT_EQ(RunFrame(), -1) << "frame " << frame;
+}
+
 // Lines are 341 dots; what a slice runs past its end comes off the next one.
 TEST(Scheduler, FrameLengthInCpuTime) {
   struct {

@@ -17,6 +17,7 @@
 #include "core/cartridge.h"
 #include "core/console.h"
 #include "core/cpu.h"
+#include "core/files.h"
 #include "core/frontend.h"
 #include "core/savestate.h"
 #include "core/scheduler.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr int kExitError = 3;
+// Frame numbers and counts up to about 190 days of play, so their sums stay in range.
+constexpr long kMaxFrames = 1000000000;
 
 struct Press {
   long frame;
@@ -99,10 +102,11 @@ Press ParsePress(const std::string& text) {
   if (first == std::string::npos) Fail("bad --press '" + text + "' (FRAME:BUTTONS[:COUNT])");
   size_t second = text.find(':', first + 1);
   Press press;
-  press.frame = ParseNumber(text.substr(0, first), 10, "press frame");
+  press.frame = ParseNumber(text.substr(0, first), 10, "press frame", kMaxFrames);
   press.buttons = ParseButtons(text.substr(first + 1, second - first - 1));
-  press.count =
-      second == std::string::npos ? 1 : ParseNumber(text.substr(second + 1), 10, "press count");
+  press.count = second == std::string::npos
+                    ? 1
+                    : ParseNumber(text.substr(second + 1), 10, "press count", kMaxFrames);
   return press;
 }
 
@@ -116,7 +120,9 @@ struct OptionSpec {
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> table = {
       {"--frames", "N", "run N frames (default 60)",
-       [](const std::string& v) { options.frames = ParseNumber(v, 10, "frame count"); }},
+       [](const std::string& v) {
+         options.frames = ParseNumber(v, 10, "frame count", kMaxFrames);
+       }},
       {"--press", "FRAME:BUTTONS[:COUNT]",
        "hold buttons (A+B+SELECT+START+UP+DOWN+LEFT+RIGHT) for COUNT frames (default 1) from "
        "frame FRAME (the first frame is 0); repeatable",
@@ -265,14 +271,24 @@ void AnswerResetRequest() {
   }
 }
 
+// Encoded in memory and written through a temporary file, so a failure
+// leaves whatever was at the path.
 void WriteScreenshot(const std::string& path) {
   png_image image = {};
   image.version = PNG_IMAGE_VERSION;
   image.width = kFrameWidth;
   image.height = kFrameHeight;
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, TextureBuffer, kTextureSize * 3, nullptr))
-    Fail("cannot write screenshot '" + path + "': " + image.message);
+  png_alloc_size_t size = 0;
+  std::vector<uint8_t> png;
+  bool encoded =
+      png_image_write_get_memory_size(image, size, 0, TextureBuffer, kTextureSize * 3, nullptr);
+  png.resize(size);
+  encoded = encoded && png_image_write_to_memory(&image, png.data(), &size, 0, TextureBuffer,
+                                                 kTextureSize * 3, nullptr);
+  if (!encoded) Fail("cannot encode screenshot '" + path + "': " + image.message);
+  if (ReplaceFile(path.c_str(), png.data(), size) != kReplaceOk)
+    Fail("cannot write screenshot '" + path + "': " + strerror(errno));
 }
 
 }  // namespace
@@ -287,11 +303,7 @@ int main(int argc, char** argv) {
   if (!options.sram_path.empty() && !(problem = StartBatteryRam(options.sram_path)).empty())
     Fail(problem);
   FrontEnd.read_pad = HeldButtons;
-  if (!options.audio_path.empty()) {
-    if (OpenWav(options.audio_path.c_str(), kSampleRate) != 0)
-      Fail("cannot write sound file '" + options.audio_path + "'");
-    FrontEnd.queue_audio = WriteWav;
-  }
+  if (!options.audio_path.empty()) FrontEnd.queue_audio = WriteWav;
   if (!options.load_state_path.empty() && (result = LoadState(options.load_state_path.c_str())))
     Fail("cannot load state '" + options.load_state_path + "': " + SaveStateErrorText(result));
   if (options.start_pc >= 0) {
@@ -310,7 +322,8 @@ int main(int argc, char** argv) {
       AnswerResetRequest();
     }
   }
-  if (CloseWav() != 0) Fail("cannot write sound file '" + options.audio_path + "' (disk full?)");
+  if (!options.audio_path.empty() && SaveWav(options.audio_path.c_str(), kSampleRate) != 0)
+    Fail("cannot write sound file '" + options.audio_path + "': " + strerror(errno));
   if (!(problem = FlushBatteryRam()).empty()) Fail(problem);
   if (!options.save_state_path.empty() && (result = SaveState(options.save_state_path.c_str())))
     Fail("cannot save state '" + options.save_state_path + "': " + SaveStateErrorText(result));

@@ -2,29 +2,29 @@
 
 #include <sndfile.h>
 
+#include <vector>
+
+#include "core/files.h"
+
 namespace {
-SNDFILE* wav_file;
-bool write_failed;
+std::vector<int16_t> samples_so_far;
 }  // namespace
 
-int OpenWav(const char* path, int sample_rate) {
-  CloseWav();
-  SF_INFO info = {};
-  info.samplerate = sample_rate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  wav_file = sf_open(path, SFM_WRITE, &info);
-  write_failed = false;
-  return wav_file ? 0 : -1;
-}
-
 void WriteWav(const int16_t* samples, int count) {
-  if (wav_file && sf_write_short(wav_file, samples, count) != count) write_failed = true;
+  samples_so_far.insert(samples_so_far.end(), samples, samples + count);
 }
 
-int CloseWav() {
-  if (!wav_file) return 0;
-  bool failed = sf_close(wav_file) != 0 || write_failed;
-  wav_file = nullptr;
-  return failed ? -1 : 0;
+int SaveWav(const char* path, int sample_rate) {
+  auto write = [sample_rate](const char* temp) {
+    SF_INFO info = {};
+    info.samplerate = sample_rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(temp, SFM_WRITE, &info);
+    if (!file) return false;
+    sf_count_t count = sf_count_t(samples_so_far.size());
+    bool written = sf_write_short(file, samples_so_far.data(), count) == count;
+    return sf_close(file) == 0 && written;
+  };
+  return ReplaceFileWith(path, write) == kReplaceOk ? 0 : -1;
 }

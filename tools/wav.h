@@ -1,10 +1,11 @@
-// Sound written to a WAV file: 16-bit mono samples at a given rate.
+// Sound for a WAV file: every frame's samples are kept, and the file is
+// written once when the run ends, so a failed run leaves an older file alone.
 #pragma once
 #include <cstdint>
 
-// 0 ok, -1 the file cannot be created.
-int OpenWav(const char* path, int sample_rate);
 // Appends samples; the shape of FrontEnd.queue_audio.
 void WriteWav(const int16_t* samples, int count);
-// Finishes the file: 0 ok, -1 when any write or the close failed.
-int CloseWav();
+// The samples so far as 16-bit mono at sample_rate, through a temporary file
+// renamed over path: 0 ok, -1 when it could not be written (the old file is
+// as it was).
+int SaveWav(const char* path, int sample_rate);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "shell/dialogs.h"
 #include "shell/emulation.h"
 #include "shell/folders.h"
@@ -59,21 +60,18 @@ int WriteBmpFile(const char* path, const uint8_t* rgb_rows, int width, int heigh
   Put16(header + 26, 1);
   Put16(header + 28, 24);
 
-  FILE* file = fopen(path, "wb");
-  if (!file) return -1;
-  bool ok = fwrite(header, 1, sizeof header, file) == sizeof header;
-  std::vector<uint8_t> row(row_bytes, 0);
-  for (int y = 0; y < height && ok; y++) {
+  std::vector<uint8_t> bmp(header, header + sizeof header);
+  bmp.resize(sizeof header + image_bytes, 0);
+  for (int y = 0; y < height; y++) {
     const uint8_t* in = rgb_rows + size_t(y) * row_bytes;
+    uint8_t* out = bmp.data() + sizeof header + size_t(y) * row_bytes;
     for (int x = 0; x < width; x++) {
-      row[x * 3] = in[x * 3 + 2];
-      row[x * 3 + 1] = in[x * 3 + 1];
-      row[x * 3 + 2] = in[x * 3];
+      out[x * 3] = in[x * 3 + 2];
+      out[x * 3 + 1] = in[x * 3 + 1];
+      out[x * 3 + 2] = in[x * 3];
     }
-    ok = fwrite(row.data(), 1, row_bytes, file) == size_t(row_bytes);
   }
-  ok = fclose(file) == 0 && ok;
-  return ok ? 0 : -1;
+  return ReplaceFile(path, bmp.data(), bmp.size()) == kReplaceOk ? 0 : -1;
 }
 
 void ScreenshotCommand() {

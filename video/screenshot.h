@@ -4,7 +4,8 @@
 
 // Rows bottom first, each width x 3 bytes of red, green, blue padded to a
 // multiple of 4 (glReadPixels' layout under the default pack alignment).
-// 0 on success, -1 when the file cannot be written.
+// Written through a temporary file renamed over path, so a failure leaves
+// what was there: 0 on success, -1 when the file cannot be written.
 int WriteBmpFile(const char* path, const uint8_t* rgb_rows, int width, int height);
 // Dialog, then the whole picture area (width x height of the GL window).
 void ScreenshotCommand();
