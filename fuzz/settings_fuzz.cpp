@@ -43,15 +43,13 @@ bool MaybeTheKey(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = WriteScratchFile("tavik.ini", data, size);
-  char text[64];
-  ReadProfileString("RenderSystem", "FragShaderPath", "none", text, sizeof text, path.c_str());
+  ReadProfileString("RenderSystem", "FragShaderPath", "none", path.c_str());
   ReadProfileInt("RenderSystem", "WindowWidth", 512, path.c_str());
-  ReadProfileString("Paths", "SavePath", "Saves", text, sizeof text, path.c_str());
+  ReadProfileString("Paths", "SavePath", "Saves", path.c_str());
 
   std::string before(reinterpret_cast<const char*>(data), size);
   if (WriteProfileString("Paths", "SavePath", "Saves/fuzz", path.c_str()) != 0) abort();
-  ReadProfileString("Paths", "SavePath", "", text, sizeof text, path.c_str());
-  if (strcmp(text, "Saves/fuzz") != 0) abort();
+  if (ReadProfileString("Paths", "SavePath", "", path.c_str()) != "Saves/fuzz") abort();
   std::string after = FileText(path);
   for (const std::string& line : Lines(before)) {
     std::string kept = line.size() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;

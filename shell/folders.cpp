@@ -52,13 +52,13 @@ std::string FindResource(const std::string& name) {
   return name;
 }
 
-std::string SettingFolder(const char* setting) {
-  if (setting[0] == '/') return setting;
+std::string SettingFolder(const std::string& setting) {
+  if (!setting.empty() && setting[0] == '/') return setting;
   const std::string base = DataFolder();
   return (base.empty() ? "./" : base) + setting;
 }
 
-std::string SaveFolder(const char* setting) {
+std::string SaveFolder(const std::string& setting) {
   const std::string folder = SettingFolder(setting);
   std::string error;
   if (MakeFolders(folder, &error)) return folder;

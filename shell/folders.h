@@ -20,8 +20,8 @@ std::string FindResource(const std::string& name);
 
 // The folder a [Paths] setting names: an absolute one as it is, a relative
 // one inside DataFolder().
-std::string SettingFolder(const char* setting);
+std::string SettingFolder(const std::string& setting);
 // SettingFolder, created with its parents when missing, for something about
 // to be saved into it. When it cannot be created: a message box naming it and
 // the reason, and "" (the caller then saves nothing).
-std::string SaveFolder(const char* setting);
+std::string SaveFolder(const std::string& setting);

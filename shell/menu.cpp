@@ -106,7 +106,7 @@ Fl_Menu_Item& RecentSubmenu() { return (&ItemOf(kCommandRecent))[-1]; }
 void Enable(Fl_Menu_Item& item, bool on) { on ? item.activate() : item.deactivate(); }
 
 // "&1 ~/games/game.nes": the number picks it while the submenu is open.
-std::string RecentLabel(int index, const char* path) {
+std::string RecentLabel(int index, const std::string& path) {
   const char* home = getenv("HOME");
   std::string shown = path;
   const size_t home_length = home ? strlen(home) : 0;

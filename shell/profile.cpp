@@ -117,11 +117,10 @@ int ReadProfileInt(const char* section, const char* key, int fallback, const cha
   return static_cast<int>(strtol(value.c_str(), nullptr, 10));
 }
 
-void ReadProfileString(const char* section, const char* key, const char* fallback, char* text,
-                       size_t size, const char* path) {
+std::string ReadProfileString(const char* section, const char* key, const char* fallback,
+                              const char* path) {
   std::string value;
-  if (!FindValue(section, key, path, &value)) value = fallback;
-  snprintf(text, size, "%s", value.c_str());
+  return FindValue(section, key, path, &value) ? value : fallback;
 }
 
 int WriteProfileString(const char* section, const char* key, const char* value, const char* path) {

@@ -2,15 +2,15 @@
 // and key names match without regard to case; a missing file, section or key
 // gives the caller's default.
 #pragma once
-#include <cstddef>
+#include <string>
 
 // The leading decimal number of the value ("640x480" reads 640, "abc" reads 0);
 // the default when the key is missing or its value empty.
 int ReadProfileInt(const char* section, const char* key, int fallback, const char* path);
-// Copies the value (blanks around it and one pair of enclosing quotes removed)
-// or the default into text, truncated to size - 1 characters.
-void ReadProfileString(const char* section, const char* key, const char* fallback, char* text,
-                       size_t size, const char* path);
+// The value (blanks around it and one pair of enclosing quotes removed), or
+// the default.
+std::string ReadProfileString(const char* section, const char* key, const char* fallback,
+                              const char* path);
 // Replaces the key's line, or adds the key at the end of its section (and the
 // section at the end of the file); every other line stays as it was. The file
 // is replaced in one rename, so a failed write leaves the old one. 0 on

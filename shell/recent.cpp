@@ -1,26 +1,24 @@
 #include "shell/recent.h"
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 
-char RecentRoms[kRecentRoms][kRecentPathSize];
+std::string RecentRoms[kRecentRoms];
 
-void AddRecentRom(const char* path) {
-  int found = kRecentRoms - 1;
-  for (int i = 0; i < kRecentRoms; i++)
-    if (strcmp(RecentRoms[i], path) == 0) found = i;
-  memmove(RecentRoms[1], RecentRoms[0], found * sizeof RecentRoms[0]);
-  snprintf(RecentRoms[0], sizeof RecentRoms[0], "%s", path);
+void AddRecentRom(const std::string& path) {
+  std::string* end = RecentRoms + kRecentRoms;
+  std::string* found = std::find(RecentRoms, end, path);
+  if (found == end) found = end - 1;
+  std::move_backward(RecentRoms, found, found + 1);
+  RecentRoms[0] = path;
 }
 
 void RemoveRecentRom(int index) {
-  memmove(RecentRoms[index], RecentRoms[index + 1],
-          (kRecentRoms - 1 - index) * sizeof RecentRoms[0]);
-  RecentRoms[kRecentRoms - 1][0] = 0;
+  std::move(RecentRoms + index + 1, RecentRoms + kRecentRoms, RecentRoms + index);
+  RecentRoms[kRecentRoms - 1].clear();
 }
 
 int RecentRomCount() {
   int count = 0;
-  while (count < kRecentRoms && RecentRoms[count][0]) count++;
+  while (count < kRecentRoms && !RecentRoms[count].empty()) count++;
   return count;
 }

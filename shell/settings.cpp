@@ -15,13 +15,13 @@
 #include "video/picture_fit.h"
 
 int UseFragmentShaders = 0;
-char FragShaderPath[kSettingText];
-char VertShaderPath[kSettingText];
+std::string FragShaderPath;
+std::string VertShaderPath;
 int WindowWidth;
 int WindowHeight;
-char RomPath[kSettingText];
-char SavePath[kSettingText];
-char ScreeniePath[kSettingText];
+std::string RomPath;
+std::string SavePath;
+std::string ScreeniePath;
 int Filter = kFilterNearest;
 int Aspect = kAspect4x3;
 int IntegerScale = 0;
@@ -52,14 +52,13 @@ int ReadWindowSide(const char* key, int fallback, const char* path) {
 template <size_t N>
 int ReadChoice(const char* section, const char* key, const char* const (&names)[N],
                const char* path) {
-  char text[kSettingText];
-  ReadProfileString(section, key, names[0], text, sizeof text, path);
+  std::string text = ReadProfileString(section, key, names[0], path);
   for (size_t i = 0; i < N; i++)
-    if (strcasecmp(text, names[i]) == 0) return static_cast<int>(i);
+    if (strcasecmp(text.c_str(), names[i]) == 0) return static_cast<int>(i);
   std::string choices = names[0];
   for (size_t i = 1; i < N; i++) choices += std::string(i + 1 < N ? ", " : " or ") + names[i];
-  fprintf(stderr, "tavik: %s=%s in %s is not %s; using %s\n", key, text, path, choices.c_str(),
-          names[0]);
+  fprintf(stderr, "tavik: %s=%s in %s is not %s; using %s\n", key, text.c_str(), path,
+          choices.c_str(), names[0]);
   return 0;
 }
 
@@ -81,9 +80,8 @@ void ReadPadKeys(const char* path) {
     for (int button = 0; button < kPadButtons; button++) {
       std::string setting = PadKeySetting(pad, button);
       KeySym fallback = kDefaultPadKeys[pad][button];
-      char name[kSettingText];
-      ReadProfileString("Input", setting.c_str(), KeyName(fallback), name, sizeof name, path);
-      if (KeyFromName(name, &PadKeys[pad][button])) continue;
+      std::string name = ReadProfileString("Input", setting.c_str(), KeyName(fallback), path);
+      if (KeyFromName(name.c_str(), &PadKeys[pad][button])) continue;
       PadKeys[pad][button] = fallback;
       problems += std::string("Unknown key name \"") + name + "\" for " + setting + " in " + path +
                   "; using " + KeyName(fallback) + ".\n";
@@ -113,13 +111,13 @@ void LoadSettings() {
     problems += std::string("Cannot read ") + path +
                 ": Tavik uses the default settings and leaves the file as it is.\n";
   UseFragmentShaders = ReadProfileInt("RenderSystem", "UseFragmentShaders", 0, path);
-  ReadProfileString("RenderSystem", "FragShaderPath", "", FragShaderPath, kSettingText, path);
-  ReadProfileString("RenderSystem", "VertShaderPath", "", VertShaderPath, kSettingText, path);
+  FragShaderPath = ReadProfileString("RenderSystem", "FragShaderPath", "", path);
+  VertShaderPath = ReadProfileString("RenderSystem", "VertShaderPath", "", path);
   WindowWidth = ReadWindowSide("WindowWidth", kDefaultWidth, path);
   WindowHeight = ReadWindowSide("WindowHeight", kDefaultHeight, path);
-  ReadProfileString("Paths", "RomPath", "ROMs", RomPath, kSettingText, path);
-  ReadProfileString("Paths", "SavePath", "Saves", SavePath, kSettingText, path);
-  ReadProfileString("Paths", "ScreeniePath", "Screenshots", ScreeniePath, kSettingText, path);
+  RomPath = ReadProfileString("Paths", "RomPath", "ROMs", path);
+  SavePath = ReadProfileString("Paths", "SavePath", "Saves", path);
+  ScreeniePath = ReadProfileString("Paths", "ScreeniePath", "Screenshots", path);
   MuteSound = ReadProfileInt("Emulation", "MuteSound", 0, path);
   Region = ReadChoice("Emulation", "Region", kRegionNames, path);
   ReadPadKeys(path);
@@ -129,10 +127,10 @@ void LoadSettings() {
   // Gaps a hand edit left close up.
   int count = 0;
   for (int i = 0; i < kRecentRoms; i++) {
-    ReadProfileString("Recent", RecentKey(i).c_str(), "", RecentRoms[count], kRecentPathSize, path);
-    if (RecentRoms[count][0]) count++;
+    RecentRoms[count] = ReadProfileString("Recent", RecentKey(i).c_str(), "", path);
+    if (!RecentRoms[count].empty()) count++;
   }
-  for (int i = count; i < kRecentRoms; i++) RecentRoms[i][0] = 0;
+  for (int i = count; i < kRecentRoms; i++) RecentRoms[i].clear();
 }
 
 const char* SettingsProblems() { return problems.c_str(); }
@@ -143,13 +141,13 @@ int SaveSettings() {
   std::string error;
   MakeFolders(SettingsFolder(), &error);  // a failure shows in the writes below
   int result = WriteIntSetting("RenderSystem", "UseFragmentShaders", UseFragmentShaders, path);
-  result |= WriteProfileString("RenderSystem", "FragShaderPath", FragShaderPath, path);
-  result |= WriteProfileString("RenderSystem", "VertShaderPath", VertShaderPath, path);
+  result |= WriteProfileString("RenderSystem", "FragShaderPath", FragShaderPath.c_str(), path);
+  result |= WriteProfileString("RenderSystem", "VertShaderPath", VertShaderPath.c_str(), path);
   result |= WriteIntSetting("RenderSystem", "WindowWidth", WindowWidth, path);
   result |= WriteIntSetting("RenderSystem", "WindowHeight", WindowHeight, path);
-  result |= WriteProfileString("Paths", "RomPath", RomPath, path);
-  result |= WriteProfileString("Paths", "SavePath", SavePath, path);
-  result |= WriteProfileString("Paths", "ScreeniePath", ScreeniePath, path);
+  result |= WriteProfileString("Paths", "RomPath", RomPath.c_str(), path);
+  result |= WriteProfileString("Paths", "SavePath", SavePath.c_str(), path);
+  result |= WriteProfileString("Paths", "ScreeniePath", ScreeniePath.c_str(), path);
   result |= WriteIntSetting("Emulation", "MuteSound", MuteSound, path);
   result |= WriteProfileString("Emulation", "Region", kRegionNames[Region], path);
   result |= WritePadKeys(path);
@@ -157,7 +155,7 @@ int SaveSettings() {
   result |= WriteProfileString("RenderSystem", "Aspect", kAspectNames[Aspect], path);
   result |= WriteIntSetting("RenderSystem", "IntegerScale", IntegerScale, path);
   for (int i = 0; i < kRecentRoms; i++)
-    result |= WriteProfileString("Recent", RecentKey(i).c_str(), RecentRoms[i], path);
+    result |= WriteProfileString("Recent", RecentKey(i).c_str(), RecentRoms[i].c_str(), path);
   if (result != 0) fprintf(stderr, "tavik: cannot write the settings to %s\n", path);
   return result ? -1 : 0;
 }

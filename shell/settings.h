@@ -1,17 +1,16 @@
 // The user settings of tavik.ini: read once before the window exists,
 // written back once at a normal shut-down.
 #pragma once
-
-constexpr int kSettingText = 260;
+#include <string>
 
 extern int UseFragmentShaders;
-extern char FragShaderPath[kSettingText];
-extern char VertShaderPath[kSettingText];
+extern std::string FragShaderPath;
+extern std::string VertShaderPath;
 extern int WindowWidth;
 extern int WindowHeight;
-extern char RomPath[kSettingText];
-extern char SavePath[kSettingText];
-extern char ScreeniePath[kSettingText];
+extern std::string RomPath;
+extern std::string SavePath;
+extern std::string ScreeniePath;
 // MuteSound lives with the sound code (apu/apu.h), Region with the cartridge
 // loader (core/cartridge.h), the keys of the [Input] section with the keyboard
 // (input/keyboard.h).

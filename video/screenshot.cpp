@@ -39,9 +39,10 @@ std::string screenshot_folder;
 
 // "game-001.bmp", or the next number not yet taken in the folder.
 std::string NextScreenshotName(const std::string& folder) {
-  char name[kSettingText + 16];
   for (int number = 1;; number++) {
-    snprintf(name, sizeof name, "%s-%03d.bmp", CartridgeName().c_str(), number);
+    char suffix[16];
+    snprintf(suffix, sizeof suffix, "-%03d.bmp", number);
+    std::string name = CartridgeName() + suffix;
     if (access((folder + "/" + name).c_str(), F_OK) != 0) return name;
   }
 }

@@ -615,6 +615,18 @@ class Settings(GuiTest):
         self.assertEqual(s.wait_exit(), 0)
         self.assertIn("RomPath=Games\nSavePath=Saves\n", self.settings(s))
 
+    def test_a_file_that_cannot_be_read_is_never_written(self):
+        s = self.session()
+        os.makedirs(s.ini)  # there, but nothing a read can take
+        s.start()
+        box = s.wait_window("^Tavik$")
+        self.assertIn(f"Cannot read {s.ini}: Tavik uses the default settings", s.output())
+        s.key("Return", window=box)
+        s.wait_gone("^Tavik$")
+        s.key("Escape")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertTrue(os.path.isdir(s.ini))
+
     def test_exit_menu_leaves_the_file_untouched(self):
         original = "; hand-written\n[paths]\nrompath=Games\n"
         s = self.session(original).start()

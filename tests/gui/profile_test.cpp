@@ -32,9 +32,7 @@ class ProfileTest : public ::testing::Test {
     return text.str();
   }
   std::string String(const char* section, const char* key, const char* fallback = "none") {
-    char text[260];
-    ReadProfileString(section, key, fallback, text, sizeof text, path_.c_str());
-    return text;
+    return ReadProfileString(section, key, fallback, path_.c_str());
   }
 
   std::string path_;
@@ -69,7 +67,7 @@ TEST_F(ProfileTest, NamesMatchWithoutCaseAndOnlyInTheirSection) {
       std::string(300, 'x') + "\n");
   EXPECT_EQ(String("Paths", "RomPath"), "My Games");
   EXPECT_EQ(String("Paths", "SavePath"), "quoted");
-  EXPECT_EQ(String("Paths", "Long"), std::string(259, 'x'));
+  EXPECT_EQ(String("Paths", "Long"), std::string(300, 'x')) << "no length limit";
   EXPECT_EQ(String("Paths", "ScreeniePath", "Screenshots"), "Screenshots");
   EXPECT_EQ(String("Emulation", "RomPath"), "none");
 }

@@ -76,19 +76,19 @@ TEST(DisplaySync, HoldsTheQueueOnDisplaysCloseToTheGame) {
 }
 
 TEST(RecentRoms, LatestFirstOnceAndAtMostEight) {
-  memset(RecentRoms, 0, sizeof RecentRoms);
+  for (std::string& path : RecentRoms) path.clear();
   for (const char* path : {"/a.nes", "/b.nes", "/c.nes"}) AddRecentRom(path);
   AddRecentRom("/a.nes");
-  EXPECT_STREQ(RecentRoms[0], "/a.nes");
-  EXPECT_STREQ(RecentRoms[1], "/c.nes");
-  EXPECT_STREQ(RecentRoms[2], "/b.nes");
+  EXPECT_EQ(RecentRoms[0], "/a.nes");
+  EXPECT_EQ(RecentRoms[1], "/c.nes");
+  EXPECT_EQ(RecentRoms[2], "/b.nes");
   EXPECT_EQ(RecentRomCount(), 3);
-  for (int i = 0; i < 10; i++) AddRecentRom(("/" + std::to_string(i) + ".nes").c_str());
+  for (int i = 0; i < 10; i++) AddRecentRom("/" + std::to_string(i) + ".nes");
   EXPECT_EQ(RecentRomCount(), kRecentRoms);
-  EXPECT_STREQ(RecentRoms[0], "/9.nes");
-  EXPECT_STREQ(RecentRoms[7], "/2.nes");
+  EXPECT_EQ(RecentRoms[0], "/9.nes");
+  EXPECT_EQ(RecentRoms[7], "/2.nes");
   RemoveRecentRom(0);
-  EXPECT_STREQ(RecentRoms[0], "/8.nes");
+  EXPECT_EQ(RecentRoms[0], "/8.nes");
   EXPECT_EQ(RecentRomCount(), kRecentRoms - 1);
   RemoveRecentRom(kRecentRoms - 2);
   EXPECT_EQ(RecentRomCount(), kRecentRoms - 2);
