@@ -4,8 +4,9 @@
 extern const Board Board000, Board001, Board002, Board003, Board004, Board006, Board007, Board008,
     Board009, Board010, Board011, Board016, Board017, Board018, Board019, Board022, Board023,
     Board024, Board025, Board026, Board032, Board033, Board034, Board044, Board045, Board047,
-    Board048, Board049, Board064, Board074, Board076, Board088, Board095, Board100, Board112,
-    Board114, Board115, Board116, Board118;
+    Board048, Board049, Board064, Board074, Board076, Board088, Board090, Board095, Board100,
+    Board112, Board114, Board115, Board116, Board118, Board160, Board182, Board187, Board189,
+    Board245, Board248, Board249, Board251;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
@@ -41,6 +42,7 @@ const MapperEntry MapperTable[] = {
     {74, &Board074},
     {76, &Board076},
     {88, &Board088},
+    {90, &Board090},
     {95, &Board095},
     {100, &Board100},
     {112, &Board112},
@@ -48,6 +50,14 @@ const MapperEntry MapperTable[] = {
     {115, &Board115},
     {116, &Board116},
     {118, &Board118},
+    {160, &Board160},
+    {182, &Board182},
+    {187, &Board187},
+    {189, &Board189},
+    {245, &Board245},
+    {248, &Board248},
+    {249, &Board249},
+    {251, &Board251},
     {-1, nullptr},
 };
 // clang-format on

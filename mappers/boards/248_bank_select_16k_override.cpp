@@ -1,0 +1,45 @@
+// Board 248: board 4's registers, $8000 re-laying both layouts, with a 16 KiB
+// program override at $8000 written anywhere in $4100-$7FFF ($6000-$7FFF only
+// on cartridges without battery); $C000/$C001 counter off/on, both
+// restarting it from 190 whatever is written.
+#include "mappers/chips/bank_select.h"
+
+namespace {
+
+BankSelectRegisters regs;
+
+constexpr uint8_t kLines = 190;
+
+void LayMapper248Prg() { LayBankSelectPrg(regs, Prg8Count() - 2, Prg8Count() - 1); }
+
+void WriteMapper248Rom(uint16_t address, uint8_t value) {
+  if (WriteRelayingBankSelect(regs, address, value, LayMapper248Prg)) return;
+  switch (address & 0xE001) {
+    case 0xC000:
+    case 0xC001:
+      regs.counter = {uint8_t(address & 1), kLines, kLines};
+      AcknowledgeBoardIrq();
+      break;
+  }
+}
+
+// Until the next layout of the program.
+void WriteOverride(uint16_t address, uint8_t value) {
+  if (address < 0x4100) return;
+  SetPrg16(0, value);
+  SetPrg16(2, Prg16Count() - 1);
+}
+
+void CountMapper248Line() { CountLineFrom(regs.counter, 0); }
+
+void InitMapper248() {
+  MapperSlots.WriteRomSlot = WriteMapper248Rom;
+  MapperSlots.WriteSramSlot = WriteOverride;
+  MapperSlots.WriteExpSlot = WriteOverride;
+  MapperSlots.ScanlineSlot = CountMapper248Line;
+  StartRelayingBankSelect(regs, LayMapper248Prg);
+}
+
+}  // namespace
+
+extern const Board Board248 = {InitMapper248, &regs, sizeof regs, __FILE__, BankSelectBlockValid};
