@@ -15,8 +15,9 @@
 #include "mappers/mapper.h"
 #include "tests/fixture.h"
 
-// A pattern page on the PPU's own RAM page n reads as kRamPage + n, one on
-// page n of the board's memory (EXTRAM) as kBoardRamPage + n.
+// A pattern page (or any PPUBANK entry) on the PPU's own RAM page n reads as
+// kRamPage + n, one on page n of the board's memory (EXTRAM) as
+// kBoardRamPage + n, one on character ROM as its piece number.
 constexpr int kRamPage = 100;
 constexpr int kBoardRamPage = 200;
 

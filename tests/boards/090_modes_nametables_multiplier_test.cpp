@@ -117,15 +117,10 @@ TEST(Mapper90, Registers) {
   });
 }
 
-// The nametable pages as the PPU reads them: character ROM pieces, or the
-// PPU's own RAM page plus kRamPage.
+// The nametable pages, read as ChrPage reads pattern pages.
 std::vector<int> NametablePages() {
   std::vector<int> pages;
-  for (int table = 0; table < 4; table++) {
-    const uint8_t* memory = PPUBANK[8 + table];
-    pages.push_back(InChrRom(memory) ? int((memory - CHRROM) / 0x400)
-                                     : kRamPage + int((memory - Console.PPURAM) / 0x400));
-  }
+  for (int table = 0; table < 4; table++) pages.push_back(ChrPage(8 + table));
   return pages;
 }
 
