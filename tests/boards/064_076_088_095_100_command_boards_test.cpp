@@ -315,4 +315,10 @@ TEST(Mapper100, Interrupts) {
   });
 }
 
+TEST(Mapper100, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$E000", 100, {W(0xC000, 0), W(0xE001, 0), L()}, {0xE000, 0}},
+  });
+}
+
 }  // namespace

@@ -331,4 +331,16 @@ TEST(BankSelectCounterBoards, Interrupts) {
   });
 }
 
+TEST(BankSelectCounterBoards, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"114: $E000", 114, {W(0xC000, 0), W(0xE001, 0), L()}, {0xE000, 0}},
+      {"112: $E000", 112, {W(0xC000, 0), W(0xE001, 0), L()}, {0xE000, 1}},
+      {"115: $E000", 115, {W(0xC000, 0), L()}, {0xE000, 0}},
+      {"116: $E000", 116, {W(0xC000, 0), L()}, {0xE000, 0}},
+      {"118: $E000", 118, {W(0xC000, 1), W(0xC001, 0), W(0xE001, 0), L()}, {0xE000, 0}},
+      {"74: $E000", 74, {W(0xE001, 0), L()}, {0xE000, 0}},
+      {"74: $E001", 74, {W(0xE001, 0), L()}, {0xE001, 0}},
+  });
+}
+
 }  // namespace

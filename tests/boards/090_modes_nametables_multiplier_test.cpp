@@ -195,4 +195,10 @@ TEST(Mapper90, Interrupts) {
   });
 }
 
+TEST(Mapper90, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$C002", 90, {W(0xC005, 0), W(0xC003, 0), L()}, {0xC002, 0}},
+  });
+}
+
 }  // namespace

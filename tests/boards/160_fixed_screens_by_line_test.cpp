@@ -98,4 +98,10 @@ TEST(Mapper160, Interrupts) {
   });
 }
 
+TEST(Mapper160, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$C002", 160, {W(0xC001, 255), W(0xC000, 0), L()}, {0xC002, 0}},
+  });
+}
+
 }  // namespace

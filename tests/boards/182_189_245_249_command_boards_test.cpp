@@ -260,4 +260,14 @@ TEST(CommandBoards, Interrupts) {
   });
 }
 
+TEST(CommandBoards, InterruptHeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"182: $E003", 182, {W(0xE003, 1), L()}, {0xE003, 0}},
+      {"189: $E000", 189, {W(0xC000, 1), W(0xE001, 0), L()}, {0xE000, 0}},
+      {"245: $C001", 245, {W(0xC000, 0), W(0xE001, 0), L()}, {0xC001, 0}},
+      {"245: $E001", 245, {W(0xC000, 0), W(0xE001, 0), L()}, {0xE001, 0}},
+      {"249: $C000", 249, {W(0xC000, 0), W(0xE001, 0), L()}, {0xC000, 0}},
+  });
+}
+
 }  // namespace

@@ -318,4 +318,15 @@ TEST(OuterRegisterBoards, Interrupts) {
   });
 }
 
+TEST(OuterRegisterBoards, InterruptHeldUntilAcknowledged) {
+  std::vector<Step> fire_248 = {W(0xC001, 0)};
+  for (int n = 0; n < 191; n++) fire_248.push_back(L());
+  CheckAcknowledgements({
+      {"187: $C000", 187, {W(0xC000, 0), W(0xE001, 0), L()}, {0xC000, 0}},
+      {"187: $E002", 187, {W(0xC000, 0), W(0xE001, 0), L()}, {0xE002, 0}},
+      {"248: $C000", 248, fire_248, {0xC000, 0}},
+      {"248: $C001", 248, fire_248, {0xC001, 0}},
+  });
+}
+
 }  // namespace
