@@ -24,7 +24,6 @@ uint32_t cartridge_crc;
 
 constexpr int kTrainerSize = 512;
 const char* const kRegionTags[] = {"(E)", "(Europe)", "(PAL)"};
-constexpr int kDotsPerLine = 341;
 
 const uint8_t kMirrorRows[6][4] = {{8, 8, 9, 9}, {8, 9, 8, 9},   {9, 9, 9, 9},
                                    {8, 8, 8, 8}, {8, 9, 10, 11}, {8, 8, 8, 9}};

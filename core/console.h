@@ -84,7 +84,7 @@ struct ConsoleState {
   uint8_t frame_irq_enabled;
   uint8_t chr_dirty;
   uint8_t PatternCache[kPatternCacheSize];
-  uint8_t pad376d7;
+  uint8_t sprite0_dot;  // the dot of this line at which sprite 0 hits; 0 when it does not
   uint16_t PaletteColours[32];
   uint8_t palette_unused[64];   // cleared with PaletteColours
   int32_t frame_ticks_elapsed;  // the CPU clock at which the frame counter started (scheduler.cpp)
@@ -105,7 +105,7 @@ struct ConsoleState {
   uint8_t four_screen;
   uint8_t pal;
   uint8_t ticks_per_dot;
-  uint8_t pad558a5;
+  uint8_t vblank_start;  // how far this frame's vertical blank has begun (ppu/ppu.cpp)
   uint16_t last_line;
   uint16_t line_count;
   uint8_t pad558aa[2];
@@ -152,6 +152,7 @@ TAVIK_AT(ppu_latch, 0x2F6D4);
 TAVIK_AT(frame_irq_enabled, 0x2F6D5);
 TAVIK_AT(chr_dirty, 0x2F6D6);
 TAVIK_AT(PatternCache, 0x2F6D7);
+TAVIK_AT(sprite0_dot, 0x376D7);
 TAVIK_AT(PaletteColours, 0x376D8);
 TAVIK_AT(palette_unused, 0x37718);
 TAVIK_AT(frame_ticks_elapsed, 0x37758);
@@ -172,6 +173,7 @@ TAVIK_AT(trainer, 0x558A1);
 TAVIK_AT(four_screen, 0x558A2);
 TAVIK_AT(pal, 0x558A3);
 TAVIK_AT(ticks_per_dot, 0x558A4);
+TAVIK_AT(vblank_start, 0x558A5);
 TAVIK_AT(last_line, 0x558A6);
 TAVIK_AT(line_count, 0x558A8);
 TAVIK_AT(cpu, 0x558AC);

@@ -13,8 +13,9 @@
 
 namespace {
 
-constexpr int kVblankLine = 241;
-constexpr int kNmiDelayDots = 12;  // the NMI comes 4 CPU cycles after the flag
+// The CPU notices the NMI a cycle after the flag rises at dot 1, and takes it
+// after the instruction it is then running.
+constexpr int kNmiDelayDots = 4;
 
 // The line tick at which the running CPU slice ends.
 int32_t slice_end;
@@ -48,17 +49,12 @@ void StartFrame() {
 int StartVblank() {
   Console.frame_skip_counter =
       Console.frame_skip_counter < Console.frame_skip_limit ? Console.frame_skip_counter + 1 : 0;
-  Console.PPUSTATUS |= 0x80;
   RenderApuFrame();
   MapperSlots.FrameSlot();
   ReadJoypads();
   RunCpuUntil(Console.ticks_per_dot * kNmiDelayDots);
-  if (Console.PPUCTRL & 0x80) InterruptCpu(&Console.cpu, kNmi);
+  if (TakeVblankNmi()) InterruptCpu(&Console.cpu, kNmi);
   return Console.continuous ? 0 : -1;
-}
-
-void CheckSprite0() {
-  if (FindSprite0Hit() >= 0) Console.PPUSTATUS |= 0x40;
 }
 
 }  // namespace
@@ -66,8 +62,9 @@ void CheckSprite0() {
 int RunFrame() {
   FrontEnd.present_frame();
   for (;;) {
-    CheckSprite0();
+    FindSprite0Hit();
     RunLine(CurrentLineTicks());
+    CommitPpuStatus();
     MapperSlots.ScanlineSlot();
     if (StepScanline() == -1) return -1;
     CheckFrameInterrupt();
@@ -84,8 +81,6 @@ void RunLine(int32_t ticks) {
 int StepScanline() {
   if (FrameDrawn() && ScanlineTypes[Console.scanline] == kLineVisible) DrawScanline();
   Console.scanline = Console.scanline == Console.last_line ? 0 : Console.scanline + 1;
-  // The pre-render line clears vertical blank, sprite-0 hit and overflow.
-  if (Console.scanline == Console.last_line) Console.PPUSTATUS &= ~0xE0;
   switch (Console.scanline) {
     case 0: StartFrame(); break;
     case 240:

@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "core/cpu.h"
+#include "core/scheduler.h"
 
 const uint16_t MasterPalette[64] = {
     0x632C, 0x0151, 0x1095, 0x3814, 0x580F, 0x6808, 0x6820, 0x50E0, 0x31A0, 0x0A40, 0x0280,
@@ -109,9 +110,51 @@ void WritePpuData(uint8_t value) {
   }
 }
 
+// The line and dot the CPU's access falls on. The last instruction of a
+// line's CPU time may run into the next line.
+struct LineDot {
+  int line, dot;
+};
+
+LineDot CpuDot() {
+  int line = Console.scanline, dot = CpuLineTicks() / Console.ticks_per_dot;
+  if (dot >= kDotsPerLine) {
+    line = line == Console.last_line ? 0 : line + 1;
+    dot -= kDotsPerLine;
+  }
+  return {line, dot};
+}
+
+// How far the frame's vertical blank has begun: the flag rises once, at dot 1
+// of its line, and its NMI is due until taken or lost.
+enum VblankStart : uint8_t { kVblankAhead, kVblankNmiDue, kVblankDone };
+
+// PPUSTATUS as of a dot: vertical blank from dot 1 of its line, all three
+// flags gone from dot 1 of the pre-render line, which readies the next
+// vertical blank, sprite 0 from its dot.
+void CatchUpStatus(LineDot at) {
+  if (at.line == kVblankLine && at.dot >= 1 && Console.vblank_start == kVblankAhead) {
+    Console.PPUSTATUS |= 0x80;
+    Console.vblank_start = kVblankNmiDue;
+  }
+  if (at.line == Console.last_line && at.dot >= 1) {
+    Console.PPUSTATUS &= ~0xE0;
+    Console.vblank_start = kVblankAhead;
+  }
+  if (Console.sprite0_dot && (at.line != Console.scanline || at.dot >= Console.sprite0_dot)) {
+    Console.PPUSTATUS |= 0x40;
+    Console.sprite0_dot = 0;
+  }
+}
+
 void WritePpuCtrl(uint8_t value) {
-  // Enabling the NMI during vertical blank raises one at once.
-  if (value & ~Console.PPUCTRL & Console.PPUSTATUS & 0x80) InterruptCpu(&Console.cpu, kNmi);
+  // Enabling the NMI during vertical blank raises one at once, and it is the
+  // vertical blank's.
+  CatchUpStatus(CpuDot());
+  if (value & ~Console.PPUCTRL & Console.PPUSTATUS & 0x80) {
+    InterruptCpu(&Console.cpu, kNmi);
+    Console.vblank_start = kVblankDone;
+  }
   Console.PPUCTRL = value;
   Console.sprite_height = value & 0x20 ? 16 : 8;
   PPU_BG = Console.PatternCache + (value & 0x10 ? kRightTable : 0);
@@ -159,8 +202,13 @@ void DecodePage(const uint8_t* page, uint8_t* bank) {
   }
 }
 
-// Bits 0-4 of the status are the bus's.
+// Read the dot before the vertical blank flag rises, it stays down this frame;
+// read as it rises or the dot after, it is seen and its NMI lost. Bits 0-4
+// are the bus's.
 uint8_t ReadPpuStatus() {
+  LineDot at = CpuDot();
+  CatchUpStatus(at);
+  if (at.line == kVblankLine && at.dot <= 2) Console.vblank_start = kVblankDone;
   uint8_t status = (Console.PPUSTATUS & 0xE0) | (Console.ppu_latch & 0x1F);
   Console.PPUSTATUS &= ~0x80;
   Console.write_toggle = 0;
@@ -213,6 +261,15 @@ void SetMirroring(uint8_t mode) {
     PPUBANK[8 + n] = Console.PPURAM + Console.MirrorTable[mode][n] * kPageSize;
 }
 
+void CommitPpuStatus() { CatchUpStatus({Console.scanline, kDotsPerLine}); }
+
+bool TakeVblankNmi() {
+  CatchUpStatus({kVblankLine, kDotsPerLine});
+  bool due = Console.vblank_start == kVblankNmiDue && (Console.PPUCTRL & 0x80);
+  Console.vblank_start = kVblankDone;
+  return due;
+}
+
 void UpdatePatternCache() {
   for (int i = 0; i < 8; i++) {
     if (PPUBANK[i] == pbyPrevBank[i] && !(Console.chr_dirty & (1 << i))) continue;
@@ -241,6 +298,8 @@ void ResetPpu() {
   Console.mirror_mode = 0;
   Console.scanline = 0;
   Console.sprite0_line = 0;
+  Console.sprite0_dot = 0;
+  Console.vblank_start = kVblankAhead;
   PPU_BG = Console.PatternCache;
   PPU_SP = Console.PatternCache + kRightTable;
   Console.sprite_height = 8;

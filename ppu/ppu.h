@@ -4,8 +4,19 @@
 
 extern const uint16_t MasterPalette[64];
 
+constexpr int kDotsPerLine = 341;
+constexpr int kVblankLine = 241;
+
 uint8_t ReadPpuRegister(uint16_t address);
 void WritePpuRegister(uint16_t address, uint8_t value);
 void SetMirroring(uint8_t mode);
 void UpdatePatternCache();
 void ResetPpu();
+
+// PPUSTATUS changes at a dot of its line, and a $2002 read sees the change
+// from that dot on. The scheduler brings the status up to the end of each
+// line's CPU time; TakeVblankNmi ends the first dots of vertical blank: the
+// flag is up unless a read kept it down, and the result says whether the NMI
+// is due.
+void CommitPpuStatus();
+bool TakeVblankNmi();

@@ -313,17 +313,17 @@ void FindSprite0Line() {
   }
 }
 
-int FindSprite0Hit() {
+void FindSprite0Hit() {
   int line = Console.scanline;
-  if (line != Console.sprite0_line) return -1;
+  if (line != Console.sprite0_line) return;
   const uint8_t* sprite = Console.OAM;
   int row = line - (sprite[0] + 1);
   if (row < 0 || row >= Console.sprite_height || line >= kFrameHeight) {
     Console.sprite0_line = kNoSprite0Line;  // moved since the frame began
-    return -1;
+    return;
   }
   Console.sprite0_line = row + 1 < Console.sprite_height ? line + 1 : kNoSprite0Line;
-  if ((Console.PPUMASK & 0x18) != 0x18) return -1;
+  if ((Console.PPUMASK & 0x18) != 0x18) return;
   uint8_t pixels[8];
   uint64_t row_pixels = SpritePixels(sprite, line);
   memcpy(pixels, &row_pixels, 8);
@@ -334,7 +334,7 @@ int FindSprite0Hit() {
     if (x >= 255) break;
     if (x < left || !pixels[k] || !BackgroundPixel(x)) continue;
     Console.sprite0_line = kNoSprite0Line;
-    return x;
+    Console.sprite0_dot = uint8_t(x + 1);  // dot 1 draws pixel 0
+    return;
   }
-  return -1;
 }

@@ -569,14 +569,16 @@ TEST(Sprites, Sprite0Line) {
 }
 
 // The hit search at each line's start and then the line, as the scheduler
-// runs a frame; the line and pixel of the hit, or -1, -1.
+// runs a frame; the line and pixel of the hit (drawn at the dot after it), or
+// -1, -1.
 std::pair<int, int> Sprite0HitInFrame() {
   FindSprite0Line();
+  Console.sprite0_dot = 0;
   for (int line = 0; line < 240; line++) {
     Console.scanline = line;
-    int x = FindSprite0Hit();
+    FindSprite0Hit();
     Draw(line);
-    if (x >= 0) return {line, x};
+    if (Console.sprite0_dot) return {line, Console.sprite0_dot - 1};
   }
   return {-1, -1};
 }

@@ -11,6 +11,7 @@
 #include "core/console.h"
 #include "core/cpu.h"
 #include "mappers/mapper.h"
+#include "ppu/ppu.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -77,18 +78,22 @@ TEST(Scheduler, NmiOnlyWithControlBit) {
   EXPECT_EQ(Console.RAM[0x10], 0);
 }
 
+// Background from the right table, whose tiles 0-63 (CHR piece 4) are opaque
+// at pixel 5 of every row; sprite 0 at Y 29, tile 64 (piece 1), opaque at
+// pixel 7, so X 6 meets the background at x 13 of line 30, X 14 at x 21.
+std::vector<uint8_t> Sprite0Setup(uint8_t x, uint8_t mask) {
+  return {0xA9, 0x10, 0x8D, 0x00, 0x20,  // LDA #$10; STA $2000
+          0xA9, 0x00, 0x8D, 0x03, 0x20,  // LDA #0; STA $2003
+          0xA9, 29,   0x8D, 0x04, 0x20,  // Y 29
+          0xA9, 64,   0x8D, 0x04, 0x20,  // tile 64
+          0xA9, 0x00, 0x8D, 0x04, 0x20,  // attributes
+          0xA9, x,    0x8D, 0x04, 0x20,  // X
+          0xA9, mask, 0x8D, 0x01, 0x20};
+}
+
 TEST(Scheduler, Sprite0FlagTiming) {
   for (uint8_t mask : {0x18, 0x08}) {
-    // Background from the right table, whose tiles 0-63 (CHR piece 4) are
-    // opaque at pixel 5 of every row; sprite 0 tile 64 (piece 1) is opaque at
-    // pixel 7, so X 6 meets the background at x 13 of its first line, 30.
-    Load(ProgramCartridge({0xA9, 0x10, 0x8D, 0x00, 0x20,  // LDA #$10; STA $2000
-                           0xA9, 0x00, 0x8D, 0x03, 0x20,  // LDA #0; STA $2003
-                           0xA9, 29,   0x8D, 0x04, 0x20,  // Y 29
-                           0xA9, 64,   0x8D, 0x04, 0x20,  // tile 64
-                           0xA9, 0x00, 0x8D, 0x04, 0x20,  // attributes
-                           0xA9, 6,    0x8D, 0x04, 0x20,  // X 6
-                           0xA9, mask, 0x8D, 0x01, 0x20}));
+    Load(ProgramCartridge(Sprite0Setup(6, mask)));
     RunFrame();
     RunFrame();
     lines.clear();
@@ -99,6 +104,160 @@ TEST(Scheduler, Sprite0FlagTiming) {
       EXPECT_EQ(bool(l.status & 0x40), mask == 0x18 && l.scanline >= 30 && l.scanline < 261)
           << "line " << l.scanline;
   }
+}
+
+// $2002 read where the CPU stands: the program reads $5000 in a loop (LDA
+// $5000; JMP back, 7 cycles, so that from frame to frame the reads fall on
+// every dot), and the board's read slot reads the status in that access.
+struct StatusRead {
+  int line, dot;
+  uint8_t status, nmis;  // and the NMIs the handler has counted
+};
+std::vector<StatusRead> reads;
+
+// The line and dot of the CPU's access, as the PPU counts them.
+std::pair<int, int> AccessDot() {
+  int line = Console.scanline, dot = CpuLineTicks() / Console.ticks_per_dot;
+  if (dot >= 341) return {line == Console.last_line ? 0 : line + 1, dot - 341};
+  return {line, dot};
+}
+
+uint8_t ReadStatusHere(uint16_t) {
+  auto [line, dot] = AccessDot();
+  reads.push_back({line, dot, ReadPpuRegister(0x2002), Console.RAM[0x10]});
+  return 0;
+}
+
+// Clears PPUCTRL bit 7 where the loop stands between the flag's dot and the
+// NMI's (its status byte 1 says so), and sets it again on line 250.
+uint8_t ToggleNmiEnable(uint16_t) {
+  auto [line, dot] = AccessDot();
+  bool cancel = line == 241 && dot >= 1 && dot <= 3 && (Console.PPUCTRL & 0x80);
+  if (cancel) WritePpuRegister(0x2000, 0x00);
+  if (line == 250 && !(Console.PPUCTRL & 0x80)) WritePpuRegister(0x2000, 0x80);
+  reads.push_back({line, dot, uint8_t(cancel), Console.RAM[0x10]});
+  return 0;
+}
+
+// The NMI handler counts, then waits 5 x (count AND 31) cycles, so that the
+// loop's accesses fall on other dots each frame: INC $10; LDA $10; AND #$1F;
+// TAX; DEX; BPL -3; RTI.
+TestCartridge WanderingNmiCartridge(std::vector<uint8_t> main) {
+  TestCartridge cart = ProgramCartridge(main);
+  const uint8_t handler[] = {0xE6, 0x10, 0xA5, 0x10, 0x29, 0x1F, 0xAA, 0xCA, 0x10, 0xFD, 0x40};
+  std::copy(std::begin(handler), std::end(handler), cart.prg.begin() + 0x1000);
+  return cart;
+}
+
+// The accesses from line 241 to the pre-render line, one vertical blank after
+// another, and the NMI count before each.
+struct Blank {
+  std::vector<StatusRead> reads;
+  int nmis_before;
+};
+std::vector<Blank> Blanks() {
+  std::vector<Blank> blanks;
+  int nmis = 0;
+  for (size_t i = 0; i < reads.size(); i++) {
+    if (reads[i].line < 241) {
+      nmis = reads[i].nmis;
+      continue;
+    }
+    if (i == 0 || reads[i - 1].line < 241) blanks.push_back({{}, nmis});
+    blanks.back().reads.push_back(reads[i]);
+  }
+  return blanks;
+}
+
+std::vector<uint8_t> SampleStatus(std::vector<uint8_t> setup) {
+  uint16_t loop = uint16_t(0x8000 + setup.size());
+  setup.insert(setup.end(), {0xAD, 0x00, 0x50, 0x4C, uint8_t(loop), uint8_t(loop >> 8)});
+  return setup;
+}
+
+void RunSampledFrames(int count) {
+  MapperSlots.ReadExpSlot = ReadStatusHere;
+  reads.clear();
+  for (int frame = 0; frame < count; frame++) RunFrame();
+}
+
+// Vertical blank rises at dot 1 of line 241. Read at dot 0, it reads clear and
+// stays down that frame, without NMI; read at dot 1 or 2, it reads set and the
+// NMI is lost; else the first read after it sees it and the NMI comes.
+TEST(Scheduler, VerticalBlankFlagAndNmiAtTheDot) {
+  Load(WanderingNmiCartridge(SampleStatus({0xA9, 0x80, 0x8D, 0x00, 0x20})));  // LDA #$80; STA $2000
+  RunSampledFrames(200);
+  std::vector<Blank> blanks = Blanks();
+  ASSERT_GT(blanks.size(), 190u);
+  int kept_down = 0, lost = 0;
+  for (size_t v = 0; v + 1 < blanks.size(); v++) {  // the last one's NMI comes after the run
+    bool dot0 = false, dot12 = false, seen = false;
+    for (const StatusRead& r : blanks[v].reads) {
+      if (r.status & 0x80) {
+        EXPECT_TRUE(r.line > 241 || r.dot >= 1) << "line " << r.line << " dot " << r.dot;
+        EXPECT_FALSE(dot0 || seen) << "blank " << v << " dot " << r.dot;
+        seen = true;
+      } else if (r.line == 241 && r.dot == 0) {
+        dot0 = true;
+      }
+      if (r.line == 241 && r.dot >= 1 && r.dot <= 2) dot12 = true;
+    }
+    EXPECT_EQ(seen, !dot0) << "blank " << v;
+    int nmis = blanks[v].reads.back().nmis - blanks[v].nmis_before;
+    EXPECT_EQ(nmis, dot0 || dot12 ? 0 : 1) << "blank " << v;
+    kept_down += dot0;
+    lost += dot12 && !dot0;
+  }
+  EXPECT_GT(kept_down, 0) << "no read fell on dot 0";
+  EXPECT_GT(lost, 0) << "no read fell on dot 1 or 2";
+}
+
+// PPUCTRL bit 7 cleared after the flag's dot, before the NMI is taken, cancels
+// it; set again while the flag is up, it raises one at once.
+TEST(Scheduler, NmiCancelledAndRaisedByControlWrites) {
+  Load(WanderingNmiCartridge(SampleStatus({0xA9, 0x80, 0x8D, 0x00, 0x20})));
+  MapperSlots.ReadExpSlot = ToggleNmiEnable;
+  reads.clear();
+  for (int frame = 0; frame < 200; frame++) RunFrame();
+  std::vector<Blank> blanks = Blanks();
+  ASSERT_GT(blanks.size(), 190u);
+  int cancelled_blanks = 0;
+  for (size_t v = 0; v + 1 < blanks.size(); v++) {
+    bool cancelled = false;
+    int nmis = blanks[v].nmis_before, nmi_line = -1;
+    for (const StatusRead& r : blanks[v].reads) {
+      cancelled |= r.status;
+      if (r.nmis != nmis && nmi_line < 0) nmi_line = r.line;
+      nmis = r.nmis;
+    }
+    EXPECT_EQ(nmis - blanks[v].nmis_before, 1) << "blank " << v;
+    if (cancelled)
+      EXPECT_GE(nmi_line, 250) << "blank " << v << ": the NMI came before the second write";
+    else
+      EXPECT_LT(nmi_line, 250) << "blank " << v;
+    cancelled_blanks += cancelled;
+  }
+  EXPECT_GT(cancelled_blanks, 0);
+}
+
+// Sprite 0 hits at x 21 of line 30: $2002 shows it from dot 22, the dot that
+// draws that pixel, until dot 1 of the pre-render line.
+TEST(Scheduler, Sprite0FlagSeenFromItsDot) {
+  Load(ProgramCartridge(SampleStatus(Sprite0Setup(14, 0x18))));
+  RunFrame();  // sprite 0 is placed during the first frame and hits from the second
+  RunFrame();
+  RunSampledFrames(60);
+  int dot21 = 0, dot22 = 0;
+  for (const StatusRead& r : reads) {
+    bool hit = r.status & 0x40;
+    bool expected = (r.line == 30 && r.dot >= 22) || (r.line > 30 && r.line < 261) ||
+                    (r.line == 261 && r.dot == 0);
+    EXPECT_EQ(hit, expected) << "line " << r.line << " dot " << r.dot;
+    dot21 += r.line == 30 && r.dot == 21;
+    dot22 += r.line == 30 && r.dot == 22;
+  }
+  EXPECT_GT(dot21, 0) << "no read just before the hit";
+  EXPECT_GT(dot22, 0) << "no read on the hit's dot";
 }
 
 TEST(Scheduler, SpriteDmaCarriesIntoTheNextLines) {

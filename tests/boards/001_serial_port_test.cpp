@@ -303,9 +303,9 @@ struct CartridgeRun {
 // caption; smwstomp.nes the pillar between the two brick bands.
 TEST(BoardCartridges, RunWithoutFaults) {
   const std::vector<CartridgeRun> runs = {
-      {"demos/scroll.nes", false, 0xA0, true, 0xD264F6BE},
+      {"demos/scroll.nes", false, 0xA0, true, 0xD48D94FD},
       {"demos/Retrocoders - Years behind.NES", false, 0, false, 0xE52DFF05},
-      {"demos/Retrocoders - Years behind.NES", true, 0, false, 0x9493BD0D},
+      {"demos/Retrocoders - Years behind.NES", true, 0, false, 0xCF564E61},
       {"mappers/mmc1_a12.nes", false, 0, false, 0x6E739281},
       {"mappers/smwstomp.nes", false, 0, true, 0x19825F12},
   };
