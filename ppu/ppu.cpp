@@ -295,6 +295,7 @@ void ResetPpu() {
   Console.write_toggle = 0;
   Console.temp_addr = 0;
   Console.vram_addr = 0;
+  Console.fine_x = 0;  // not the previous cartridge's scroll
   Console.mirror_mode = 0;
   Console.scanline = 0;
   Console.sprite0_line = 0;

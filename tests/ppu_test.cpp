@@ -127,7 +127,6 @@ TEST(PpuRegisters, ScrollAndAddressLatches) {
   for (const Case& c : cases) {
     Load(1);
     Console.temp_addr = c.temp_before;
-    Console.fine_x = 0;  // power-on leaves it alone
     for (auto [address, value] : c.writes) WritePpuRegister(address, value);
     EXPECT_EQ(Console.temp_addr, c.temp) << c.what;
     EXPECT_EQ(Console.vram_addr, c.vram) << c.what;
@@ -351,7 +350,9 @@ TEST(PpuData, ThirdKilobytePagesStayApart) {
 }
 
 TEST(PpuReset, PowerOnState) {
+  Console.fine_x = 5;  // the previous cartridge's scroll
   Load(0, 1);
+  EXPECT_EQ(Console.fine_x, 0);
   EXPECT_EQ(Console.chr_writable, 0xFF);
   EXPECT_EQ(PPU_BG, Console.PatternCache);
   EXPECT_EQ(PPU_SP, Console.PatternCache + 0x4000);
