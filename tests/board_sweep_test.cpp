@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,16 +35,17 @@ constexpr size_t kReplayWritesPerFrame = 5;
 constexpr int kDamagedBlocks = 20;
 
 // Register writes aimed at where boards decode: anywhere in $4020-$FFFF, the
-// start of each 4 KiB range with its low address lines, and the exact-address
-// registers in $4100-$7FFF.
+// first 64 bytes of each 4 KiB range (the low address lines), and the
+// exact-address registers in $4100-$7FFF.
 uint16_t RandomAddress(std::mt19937& rng) {
-  static const uint16_t kExact[] = {0x4100, 0x4120, 0x5000, 0x5100, 0x5800, 0x6000, 0x7EF0, 0x7FF0};
+  static const uint16_t kExact[] = {0x4100, 0x4120, 0x42F0, 0x4500, 0x4510, 0x5000,
+                                    0x5100, 0x5800, 0x6000, 0x7EF0, 0x7FF0};
   uint32_t r = rng();
   switch (r & 3) {
     case 0: return uint16_t(0x4020 + (r >> 2) % (0x10000 - 0x4020));
-    case 1: return uint16_t(0x8000 + ((r >> 2) & 7) * 0x1000 + ((r >> 5) & 0x33));
+    case 1: return uint16_t(0x8000 + ((r >> 2) & 7) * 0x1000 + ((r >> 5) & 0x3F));
     case 2: return uint16_t(0x8000 + ((r >> 2) & 0x7FFF));
-    default: return uint16_t(kExact[(r >> 2) % 8] + ((r >> 5) & 0x0F));
+    default: return uint16_t(kExact[(r >> 2) % std::size(kExact)] + ((r >> 5) & 0x0F));
   }
 }
 
