@@ -147,10 +147,18 @@ void CatchUpStatus(LineDot at) {
   }
 }
 
+// Only a few lines, and the line of a sprite-0 hit, have a change due at a
+// dot; the line before one may run into it.
+bool StatusChangeNear() {
+  int line = Console.scanline;
+  return Console.sprite0_dot || line == kVblankLine - 1 || line == kVblankLine ||
+         line + 1 >= Console.last_line;
+}
+
 void WritePpuCtrl(uint8_t value) {
   // Enabling the NMI during vertical blank raises one at once, and it is the
   // vertical blank's.
-  CatchUpStatus(CpuDot());
+  if (StatusChangeNear()) CatchUpStatus(CpuDot());
   if (value & ~Console.PPUCTRL & Console.PPUSTATUS & 0x80) {
     InterruptCpu(&Console.cpu, kNmi);
     Console.vblank_start = kVblankDone;
@@ -203,12 +211,17 @@ void DecodePage(const uint8_t* page, uint8_t* bank) {
 }
 
 // Read the dot before the vertical blank flag rises, it stays down this frame;
-// read as it rises or the dot after, it is seen and its NMI lost. Bits 0-4
-// are the bus's.
-uint8_t ReadPpuStatus() {
+// read as it rises or the dot after, it is seen and its NMI lost. Out of line:
+// games poll $2002, nearly always on lines with nothing due.
+[[gnu::cold, gnu::noinline]] void CatchUpStatusForRead() {
   LineDot at = CpuDot();
   CatchUpStatus(at);
   if (at.line == kVblankLine && at.dot <= 2) Console.vblank_start = kVblankDone;
+}
+
+// Bits 0-4 are the bus's.
+uint8_t ReadPpuStatus() {
+  if (StatusChangeNear()) CatchUpStatusForRead();
   uint8_t status = (Console.PPUSTATUS & 0xE0) | (Console.ppu_latch & 0x1F);
   Console.PPUSTATUS &= ~0x80;
   Console.write_toggle = 0;
