@@ -1,9 +1,13 @@
-// The sound registers and the per-frame synthesis. Register writes are logged
-// and replayed by each channel renderer before the frame's first sample, so
-// their order within a frame is kept but not their timing.
+// The sound unit in CPU cycles. It does not run alongside the CPU: every
+// register access, an interrupt coming due and the frame's end first bring it
+// up to the CPU's cycle, so each write takes effect at the cycle it was made
+// and $4015 reads the counters as they stand. The channels' output, mixed as
+// the console mixes it, is averaged over each sample's share of the frame and
+// passed through the console's output filters.
 #include "apu/apu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/bus.h"
@@ -12,448 +16,648 @@
 #include "core/frontend.h"
 
 int MuteSound = 0;
-uint8_t ApuChannelBuffers[kApuChannels][kSamplesPerFrame];
 
 namespace {
 
-constexpr uint32_t kPhaseMask = 0x1FFFFFFF;
-constexpr uint32_t kFreqConstant = 681417728;
-constexpr int32_t kDmcSampleStep = 265664;
-constexpr uint8_t kStatusCode = 32;  // the log code of $4015
-constexpr int kDmcChannel = 4;
-
-struct DutyRows {
-  uint8_t row[4][32];
+// Per-region tables, in CPU cycles.
+struct Region {
+  uint16_t noise_periods[16];
+  uint16_t dmc_rates[16];
+  // Frame counter steps after a restart: three quarter frames, the 4-step
+  // sequence's last step (its flag is raised a cycle before and after too),
+  // and the 5-step sequence's last step.
+  uint32_t steps[5];
+  int samples_per_frame;
 };
-constexpr DutyRows MakeDutyTable() {
-  DutyRows t{};
-  const int high[4] = {28, 24, 16, 8};
-  for (int d = 0; d < 4; d++)
-    for (int k = 0; k < 32; k++) t.row[d][k] = k < high[d] ? 17 : 0;
+
+constexpr Region kNtsc = {
+    {4, 8, 16, 32, 64, 96, 128, 160, 202, 254, 380, 508, 762, 1016, 2034, 4068},
+    {428, 380, 340, 320, 286, 254, 226, 214, 190, 160, 142, 128, 106, 84, 72, 54},
+    {7457, 14913, 22371, 29829, 37281},
+    kSamplesPerFrameNtsc,
+};
+constexpr Region kPal = {
+    {4, 7, 14, 30, 60, 88, 118, 148, 188, 236, 354, 472, 708, 944, 1890, 3778},
+    {398, 354, 316, 298, 276, 236, 210, 198, 176, 148, 132, 118, 98, 78, 66, 50},
+    {8313, 16627, 24939, 33253, 41565},
+    kSamplesPerFramePal,
+};
+
+const uint8_t LengthTable[32] = {10, 254, 20, 2,  40, 4,  80, 6,  160, 8,  60, 10, 14, 12, 26, 14,
+                                 12, 16,  24, 18, 48, 20, 96, 22, 192, 24, 72, 26, 16, 28, 32, 30};
+const uint8_t DutyTable[4][8] = {{0, 1, 0, 0, 0, 0, 0, 0},
+                                 {0, 1, 1, 0, 0, 0, 0, 0},
+                                 {0, 1, 1, 1, 1, 0, 0, 0},
+                                 {1, 0, 0, 1, 1, 1, 1, 1}};
+
+constexpr int kMaxNudgePerMille = 5;
+
+// This frame's mix, summed over each sample's share of the frame's cycles.
+double sample_sum[kMaxSamplesPerFrame];
+double sample_cycles[kMaxSamplesPerFrame];
+int sample_index;
+double sample_share;  // CPU cycles of each sample
+int samples_nudge;
+
+ApuChannelState& Apu() { return Console.apu_channels; }
+const Region& Timing() { return Console.pal ? kPal : kNtsc; }
+
+// CPU cycles since the frame's samples began.
+uint32_t CpuCycleNow() { return (CpuClock() - Apu().frame_start) / kTicksPerCycle; }
+
+// This frame's samples, the nudge included.
+int RenderedSamples() { return SamplesPerFrame() + samples_nudge; }
+
+double CyclesPerSample() {
+  return double(Console.frame_ticks) / kTicksPerCycle / RenderedSamples();
+}
+
+// --- the units the frame counter clocks
+
+void ClockEnvelope(ApuEnvelope& env, uint8_t reg0) {
+  if (env.start) {
+    env.start = 0;
+    env.decay = 15;
+    env.divider = reg0 & 15;
+  } else if (env.divider > 0) {
+    env.divider--;
+  } else {
+    env.divider = reg0 & 15;
+    if (env.decay > 0)
+      env.decay--;
+    else if (reg0 & 0x20)
+      env.decay = 15;
+  }
+}
+
+void ClockLength(uint8_t& length, bool halt) {
+  if (length > 0 && !halt) length--;
+}
+
+// The period the sweep would move to; pulse 1 negates in ones' complement.
+int SweepTarget(const ApuPulse& p, int n) {
+  const int change = p.period >> (p.reg[1] & 7);
+  if (!(p.reg[1] & 8)) return p.period + change;
+  return p.period - change - (n == 0 ? 1 : 0);
+}
+
+bool PulseMuted(const ApuPulse& p, int n) { return p.period < 8 || SweepTarget(p, n) > 0x7FF; }
+
+void ClockSweep(ApuPulse& p, int n) {
+  const uint8_t r = p.reg[1];
+  if (p.sweep_divider == 0 && (r & 0x80) && (r & 7) && !PulseMuted(p, n))
+    p.period = uint16_t(SweepTarget(p, n));
+  if (p.sweep_divider == 0 || p.sweep_reload) {
+    p.sweep_divider = (r >> 4) & 7;
+    p.sweep_reload = 0;
+  } else {
+    p.sweep_divider--;
+  }
+}
+
+void ClockLinear(ApuTriangle& t) {
+  if (t.linear_reload)
+    t.linear = t.reg[0] & 0x7F;
+  else if (t.linear > 0)
+    t.linear--;
+  if (!(t.reg[0] & 0x80)) t.linear_reload = 0;
+}
+
+void QuarterFrame() {
+  ApuChannelState& a = Apu();
+  ClockEnvelope(a.pulse[0].env, a.pulse[0].reg[0]);
+  ClockEnvelope(a.pulse[1].env, a.pulse[1].reg[0]);
+  ClockEnvelope(a.noise.env, a.noise.reg[0]);
+  ClockLinear(a.triangle);
+}
+
+void HalfFrame() {
+  ApuChannelState& a = Apu();
+  for (int n = 0; n < 2; n++) {
+    ClockLength(a.pulse[n].length, a.pulse[n].reg[0] & 0x20);
+    ClockSweep(a.pulse[n], n);
+  }
+  ClockLength(a.triangle.length, a.triangle.reg[0] & 0x80);
+  ClockLength(a.noise.length, a.noise.reg[0] & 0x20);
+}
+
+// --- frame counter
+
+void SetFrameFlag() {
+  if (!Console.frame_irq_enabled) return;
+  Apu().frame.irq_flag = 1;
+  RaiseIrq(kIrqFrame);
+}
+
+void ClearFrameFlag() {
+  Apu().frame.irq_flag = 0;
+  AcknowledgeIrq(kIrqFrame);
+}
+
+// The cycle of the sequence's next step after the current one.
+uint32_t NextFrameStep() {
+  const ApuFrameCounter& f = Apu().frame;
+  const uint32_t* steps = Timing().steps;
+  if (f.five_step) {
+    for (int i : {0, 1, 2, 4})
+      if (steps[i] > f.cycle) return steps[i];
+    return steps[4] + 1;
+  }
+  for (int i = 0; i < 3; i++)
+    if (steps[i] > f.cycle) return steps[i];
+  return std::max(f.cycle + 1, steps[3] - 1);
+}
+
+void StepFrameCounter() {
+  ApuFrameCounter& f = Apu().frame;
+  const uint32_t* steps = Timing().steps;
+  if (f.cycle == steps[0] || f.cycle == steps[2]) {
+    QuarterFrame();
+  } else if (f.cycle == steps[1]) {
+    QuarterFrame();
+    HalfFrame();
+  } else if (f.five_step) {
+    if (f.cycle == steps[4]) {
+      QuarterFrame();
+      HalfFrame();
+    } else if (f.cycle == steps[4] + 1) {
+      f.cycle = 0;
+    }
+  } else if (f.cycle == steps[3] - 1) {
+    SetFrameFlag();
+  } else if (f.cycle == steps[3]) {
+    QuarterFrame();
+    HalfFrame();
+    SetFrameFlag();
+  } else if (f.cycle == steps[3] + 1) {
+    SetFrameFlag();
+    f.cycle = 0;
+  }
+}
+
+// A $4017 write restarts the sequence a few cycles after it; the 5-step mode
+// clocks every unit at once.
+void RestartFrameCounter() {
+  ApuFrameCounter& f = Apu().frame;
+  f.cycle = 0;
+  f.five_step = f.pending_value >> 7;
+  if (f.five_step) {
+    QuarterFrame();
+    HalfFrame();
+  }
+}
+
+// --- channel timers and their output
+
+bool PulseRuns(const ApuPulse& p) { return p.length > 0 && p.period >= 8; }
+// The triangle holds its step at ultrasonic periods instead of whining.
+bool TriangleRuns(const ApuTriangle& t) {
+  return t.length > 0 && t.linear > 0 && (((t.reg[3] & 7) << 8) | t.reg[2]) >= 2;
+}
+bool NoiseRuns(const ApuNoise& ns) { return ns.length > 0; }
+
+uint16_t PulseReload(const ApuPulse& p) { return uint16_t(2 * (p.period + 1)); }
+uint16_t TriangleReload(const ApuTriangle& t) {
+  return uint16_t((((t.reg[3] & 7) << 8) | t.reg[2]) + 1);
+}
+uint16_t NoiseReload(const ApuNoise& ns) { return Timing().noise_periods[ns.reg[2] & 15]; }
+uint16_t DmcReload(const ApuDmc& d) { return Timing().dmc_rates[d.reg[0] & 15]; }
+
+// Counts a timer down by n cycles (never past its clock); true when it clocks.
+bool CountDown(uint16_t& timer, uint32_t n, uint16_t reload) {
+  timer = uint16_t(timer - n);
+  if (timer != 0) return false;
+  timer = reload;
+  return true;
+}
+
+void ClockNoise(ApuNoise& ns) {
+  const int other = (ns.reg[2] & 0x80) ? 6 : 1;
+  const int feedback = (ns.shift_reg ^ (ns.shift_reg >> other)) & 1;
+  ns.shift_reg = uint16_t((ns.shift_reg >> 1) | (feedback << 14));
+}
+
+void FetchDmcByte(ApuDmc& d);
+
+// The output unit plays one bit a timer clock, moving the level by 2; each
+// eighth clock takes the buffered byte, which starts the next fetch.
+void ClockDmc(ApuDmc& d) {
+  if (!d.silence) {
+    if (d.shift & 1) {
+      if (d.dac <= 125) d.dac += 2;
+    } else if (d.dac >= 2) {
+      d.dac -= 2;
+    }
+  }
+  d.shift >>= 1;
+  if (--d.bits_left > 0) return;
+  d.bits_left = 8;
+  d.silence = !d.buffer_full;
+  if (d.buffer_full) {
+    d.shift = d.sample_byte;
+    d.buffer_full = 0;
+    FetchDmcByte(d);
+  }
+}
+
+void RestartDmcSample(ApuDmc& d) {
+  d.addr = uint16_t(0xC000 + d.reg[2] * 64);
+  d.bytes_left = uint16_t(d.reg[3] * 16 + 1);
+}
+
+void FetchDmcByte(ApuDmc& d) {
+  if (d.buffer_full || d.bytes_left == 0) return;
+  d.sample_byte = ReadCpu(d.addr);
+  d.buffer_full = 1;
+  d.addr = d.addr == 0xFFFF ? 0x8000 : d.addr + 1;
+  if (--d.bytes_left > 0) return;
+  if (d.reg[0] & 0x40) {
+    RestartDmcSample(d);
+  } else if (d.reg[0] & 0x80) {
+    d.irq_flag = 1;
+    RaiseIrq(kIrqDmc);
+  }
+}
+
+int EnvelopeVolume(const ApuEnvelope& env, uint8_t reg0) {
+  return (reg0 & 0x10) ? reg0 & 15 : env.decay;
+}
+
+int PulseOutput(const ApuPulse& p, int n) {
+  if (p.length == 0 || PulseMuted(p, n) || !DutyTable[p.reg[0] >> 6][p.duty_pos]) return 0;
+  return EnvelopeVolume(p.env, p.reg[0]);
+}
+
+int TriangleOutput(const ApuTriangle& t) { return t.step < 16 ? 15 - t.step : t.step - 16; }
+
+int NoiseOutput(const ApuNoise& ns) {
+  if (ns.length == 0 || (ns.shift_reg & 1)) return 0;
+  return EnvelopeVolume(ns.env, ns.reg[0]);
+}
+
+// The console's non-linear mix of the two groups, 0 to about 1: the pulses by
+// their sum, the others by their weighted sum.
+struct MixTables {
+  float pulse[31];
+  float triangle[16], noise[16], dmc[128];
+};
+MixTables MakeMixTables() {
+  MixTables t;
+  for (int n = 0; n < 31; n++) t.pulse[n] = n ? float(95.88 / (8128.0 / n + 100)) : 0;
+  for (int n = 0; n < 16; n++) t.triangle[n] = float(n / 8227.0), t.noise[n] = float(n / 12241.0);
+  for (int n = 0; n < 128; n++) t.dmc[n] = float(n / 22638.0);
   return t;
 }
-constexpr DutyRows DutyTable = MakeDutyTable();
+const MixTables kMix = MakeMixTables();
 
-const uint8_t LengthTable[32] = {5, 127, 10, 1, 19, 2,  40, 3,  80, 4,  30, 5,  7, 6,  13, 7,
-                                 6, 8,   12, 9, 24, 10, 48, 11, 96, 12, 36, 13, 8, 14, 16, 15};
-const uint16_t SweepLimitTable[8] = {1023, 1365, 1638, 1820, 1927, 1985, 2016, 2032};
-const uint8_t TriangleTable[32] = {0,   16,  32,  48,  64,  80,  96,  112, 128, 144, 160,
-                                   176, 192, 208, 224, 240, 255, 239, 223, 207, 191, 175,
-                                   159, 143, 127, 111, 95,  79,  63,  47,  31,  15};
-const uint32_t NoisePeriodTable[16] = {2,   4,   8,   16,  32,  48,  64,   80,
-                                       101, 127, 190, 254, 381, 508, 1017, 2034};
-const uint32_t DmcRateTable[16] = {428, 380, 340, 320, 286, 254, 226, 214,
-                                   190, 160, 142, 128, 106, 85,  72,  54};
+float MixWithNoise(int noise) {
+  const ApuChannelState& a = Apu();
+  const float tnd =
+      kMix.triangle[TriangleOutput(a.triangle)] + kMix.noise[noise] + kMix.dmc[a.dmc.dac];
+  return kMix.pulse[PulseOutput(a.pulse[0], 0) + PulseOutput(a.pulse[1], 1)] +
+         159.79f * tnd / (1 + 100 * tnd);
+}
 
-// The $4015 bits as seen by the renderer now running; the DMC's copy is
-// carried to the next frame.
-uint8_t apu_enable;
-uint8_t raw_values[kSamplesPerFrame];
-int sample_nudge;
+float MixLevel() { return MixWithNoise(NoiseOutput(Apu().noise)); }
 
-ApuChannelState& Channels() { return Console.apu_channels; }
-
-bool IsClockSample(int i) { return i == 0 || i == 367 || i == 734; }
-
-// Applies the log entries from *pos on that belong to the channel whose codes
-// start at first (given as 0-3), and every $4015 entry.
-template <typename Apply>
-void Replay(uint32_t* pos, int first, Apply apply) {
-  uint32_t end = std::min<uint32_t>(Console.apu_log_pos, kApuLogEntries);
-  for (; *pos < end; ++*pos) {
-    const ApuLogEntry& entry = Console.ApuWriteLog[*pos];
-    if (entry.code == kStatusCode) {
-      apu_enable = entry.value;
-      apply(kStatusCode, entry.value);
-    } else if (entry.code >= first && entry.code < first + 4) {
-      apply(entry.code - first, entry.value);
-    }
+// Adds cycles [from, to) of one level to the samples whose shares they fall
+// in. Cycles past the frame's nominal length go to its last sample.
+void AccumulateLevel(double level, uint32_t from, uint32_t to) {
+  const int last = RenderedSamples() - 1;
+  sample_index = std::min(sample_index, last);
+  double t = from;
+  while (t < to) {
+    const double share_end = (sample_index + 1) * sample_share;
+    const double until = sample_index < last ? std::min<double>(to, share_end) : to;
+    sample_sum[sample_index] += level * (until - t);
+    sample_cycles[sample_index] += until - t;
+    t = until;
+    if (t >= share_end && sample_index < last) sample_index++;
   }
 }
 
-void WriteEnvelopeControls(ApuEnvelope& env, uint8_t value) {
-  env.env_loop = (value >> 5) & 1;
-  env.env_reload = (value & 15) + 1;
-  env.env_enabled = (value & 0x10) ? 0 : 1;
-  env.volume = (value & 0x10) ? value & 15 : env.decay;
+// The cycles until the next thing, other than a noise clock, that changes the
+// output or the state.
+uint32_t CyclesToNextEvent(uint32_t limit) {
+  const ApuChannelState& a = Apu();
+  uint32_t n = std::min(limit, NextFrameStep() - a.frame.cycle);
+  if (a.frame.pending_delay) n = std::min<uint32_t>(n, a.frame.pending_delay);
+  for (const ApuPulse& p : a.pulse)
+    if (PulseRuns(p)) n = std::min<uint32_t>(n, p.timer);
+  if (TriangleRuns(a.triangle)) n = std::min<uint32_t>(n, a.triangle.timer);
+  return std::min<uint32_t>(n, a.dmc.timer);
 }
 
-// A divider already at 0 goes negative and only a restart brings it back.
-void ClockEnvelope(ApuEnvelope& env) {
-  if (env.env_restart) {
-    env.env_restart = 0;
-    env.decay = 15;
-    env.divider = env.env_reload;
-  } else if (--env.divider == 0) {
-    env.divider = env.env_reload;
-    if (env.env_loop || env.decay > 0) env.decay = (env.decay - 1) & 15;
-  }
+// Moves every unit but the noise on by n cycles, up to its next event.
+void Advance(uint32_t n) {
+  ApuChannelState& a = Apu();
+  a.clock += n;
+  a.odd_cycle ^= n & 1;
+  for (ApuPulse& p : a.pulse)
+    if (PulseRuns(p) && CountDown(p.timer, n, PulseReload(p))) p.duty_pos = (p.duty_pos + 1) & 7;
+  ApuTriangle& t = a.triangle;
+  if (TriangleRuns(t) && CountDown(t.timer, n, TriangleReload(t))) t.step = (t.step + 1) & 31;
+  if (CountDown(a.dmc.timer, n, DmcReload(a.dmc))) ClockDmc(a.dmc);
+  a.frame.cycle += n;
+  StepFrameCounter();
+  if (a.frame.pending_delay && (a.frame.pending_delay -= n) == 0) RestartFrameCounter();
 }
 
-void ClockEnvelopeAndVolume(ApuEnvelope& env, int i) {
-  if (IsClockSample(i)) ClockEnvelope(env);
-  if (env.env_enabled) env.volume = env.decay;
+// The level the mix holds from `from` on, summed into the samples as it
+// changes.
+struct LevelRun {
+  float level;
+  uint32_t from;
+  void ChangeTo(float next, uint32_t at) {
+    if (next == level) return;
+    AccumulateLevel(level, from, at);
+    level = next;
+    from = at;
+  }
+};
+
+// The noise can clock every 4 cycles, far more often than anything else:
+// through the next n cycles, in which nothing else changes, it runs on its own
+// between its two levels. A clock at the span's end is left to the caller's
+// look at the new state.
+void RunNoise(uint32_t n, LevelRun& run) {
+  ApuNoise& ns = Apu().noise;
+  if (!NoiseRuns(ns)) return;
+  const float levels[2] = {MixWithNoise(EnvelopeVolume(ns.env, ns.reg[0])), MixWithNoise(0)};
+  const uint16_t period = NoiseReload(ns);
+  uint32_t t = 0;
+  while (ns.timer <= n - t) {
+    t += ns.timer;
+    ns.timer = period;
+    ClockNoise(ns);
+    if (t < n) run.ChangeTo(levels[ns.shift_reg & 1], Apu().clock + t);
+  }
+  ns.timer = uint16_t(ns.timer - (n - t));
 }
 
-uint32_t PulseStep(uint32_t period) { return period ? 2 * kFreqConstant / period : 0; }
-
-void ApplyPulse(ApuPulse& p, uint8_t enable_bit, int code, uint8_t value) {
-  if (code == kStatusCode) {
-    if (!(value & enable_bit)) p.length = 0;
-    return;
+// Runs event to event; the mix is summed into the samples only where it
+// changes.
+void RunApu(uint32_t target) {
+  ApuChannelState& a = Apu();
+  LevelRun run = {MixLevel(), a.clock};
+  while (a.clock < target) {
+    const uint32_t n = CyclesToNextEvent(target - a.clock);
+    RunNoise(n, run);
+    Advance(n);
+    run.ChangeTo(MixLevel(), a.clock);
   }
-  p.reg[code] = value;
-  if (code == 0) p.waveform = value >> 6;
-  if (code >= 2) {  // the low byte also reloads the length from the last high byte
-    p.period = ((p.reg[3] & 7) << 8) | p.reg[2];
-    p.length = LengthTable[p.reg[3] >> 3];
-    p.step = PulseStep(p.period);
-  }
+  AccumulateLevel(run.level, run.from, a.clock);
 }
 
-// The two sweep units differ in the loop bound and in the negated change.
-void SweepPulse(ApuPulse& p, bool second) {
-  const uint8_t r = p.reg[1];
-  const int shift = r & 7;
-  if (!(r & 0x80) || !shift || !(r & 0x70)) return;
-  p.sweep_counter -= 2;
-  while (second ? p.sweep_counter <= 0 : p.sweep_counter < 0) {
-    p.sweep_counter += (r & 0x70) * 64;
-    const uint32_t change = p.period >> shift;
-    if (!(r & 8))
-      p.period += change;
-    else
-      p.period -= second ? change : change + 1;
-  }
-  if (p.period) p.step = PulseStep(p.period);
-}
+// --- registers
 
-bool PulseSilenced(const ApuPulse& p) {
-  return p.period < 8 || (!(p.reg[1] & 8) && p.period > SweepLimitTable[p.reg[1] & 7]);
-}
-
-void RenderPulse(int n) {
-  ApuPulse& p = Channels().pulse[n];
-  uint8_t* out = ApuChannelBuffers[n];
-  const uint8_t enable_bit = uint8_t(1 << n);
-  apu_enable = Channels().apu_enable_carried;
-  uint32_t pos = 0;
-  for (int i = 0; i < kSamplesPerFrame; i++) {
-    Replay(&pos, n * 4, [&](int code, uint8_t value) { ApplyPulse(p, enable_bit, code, value); });
-    ClockEnvelopeAndVolume(p.env, i);
-    if (PulseSilenced(p)) {
-      memset(out, 0, kSamplesPerFrame);
-      return;
-    }
-    SweepPulse(p, n == 1);
-    if ((apu_enable & enable_bit) && (p.length || (p.reg[0] & 0x20))) {
-      p.phase = (p.phase + p.step) & kPhaseMask;
-      out[i] = uint8_t((DutyTable.row[p.waveform & 3][p.phase >> 24] * p.env.volume) >> 1);
-    } else {
-      out[i] = 0;
-    }
-  }
-  if (p.length) p.length--;
-}
-
-uint32_t TrianglePeriod(const ApuTriangle& t) { return ((t.reg[3] & 7) << 8) + t.reg[2]; }
-
-void ApplyTriangle(ApuTriangle& t, int code, uint8_t value) {
-  if (code == kStatusCode) {
-    if (!(value & 4)) t.linear = t.length = 0;
-    return;
-  }
-  t.reg[code] = value;
-  if (code == 0) t.linear = (value & 0x7F) * 64;
-  if (code == 3) t.length = LengthTable[value >> 3];
-  if (code >= 2) {
-    const uint32_t period = TrianglePeriod(t);
-    t.step = period ? kFreqConstant / period : 0;
-  }
-}
-
-void ClockTriangle(ApuTriangle& t) {
-  const bool control = t.reg[0] & 0x80;
-  if (t.counting) {
-    if (t.length > 0 && !control) t.length--;
-    if (t.linear > 0) t.linear--;
-  } else if (!control && t.start_delay > 0 && --t.start_delay == 0) {
-    t.counting = 1;
-  }
-}
-
-void RenderTriangle() {
-  ApuTriangle& t = Channels().triangle;
-  uint8_t* out = ApuChannelBuffers[2];
-  apu_enable = Channels().apu_enable_carried;
-  uint32_t pos = 0;
-  for (int i = 0; i < kSamplesPerFrame; i++) {
-    Replay(&pos, 8, [&](int code, uint8_t value) { ApplyTriangle(t, code, value); });
-    if (TrianglePeriod(t) < 8) {
-      memset(out, 0, kSamplesPerFrame);
-      return;
-    }
-    if (IsClockSample(i)) ClockTriangle(t);
-    if ((apu_enable & 4) && (t.length > 0 || (t.reg[0] & 0x80)) && t.linear > 0) {
-      t.phase = (t.phase + t.step) & kPhaseMask;
-      out[i] = uint8_t((TriangleTable[t.phase >> 24] >> Channels().dmc_shift) >> 1);
-    } else {
-      out[i] = 0;
-    }
-  }
-}
-
-void ApplyNoise(ApuNoise& ns, int code, uint8_t value) {
-  if (code == kStatusCode) {
-    if (!(value & 8)) ns.length = 0;
-    return;
-  }
-  ns.reg[code] = value;
-  if (code == 2) {
-    ns.shift_reg = (value & 0x80) ? 31 : 0x2AAA;
-    ns.step = kFreqConstant / NoisePeriodTable[value & 15];
-    ns.length = uint8_t(LengthTable[ns.reg[3] >> 3] * 2);
-  } else if (code == 3) {
-    ns.step = kFreqConstant / NoisePeriodTable[ns.reg[2] & 15];
-    ns.length = uint8_t(LengthTable[value >> 3] * 2);
-  }
-}
-
-void ShiftNoise(ApuNoise& ns) {
-  const uint32_t sr = ns.shift_reg;
-  const uint32_t feedback =
-      (ns.reg[2] & 0x80) ? ((sr ^ (sr << 2)) & 4) << 3 : ((sr ^ (sr << 4)) & 16) << 5;
-  ns.shift_reg = (sr | feedback) >> 1;
-}
-
-void RenderNoise() {
-  ApuNoise& ns = Channels().noise;
-  uint8_t* out = ApuChannelBuffers[3];
-  apu_enable = Channels().apu_enable_carried;
-  uint32_t pos = 0;
-  for (int i = 0; i < kSamplesPerFrame; i++) {
-    Replay(&pos, 12, [&](int code, uint8_t value) { ApplyNoise(ns, code, value); });
-    ClockEnvelopeAndVolume(ns.env, i);
-    out[i] = 0;
-    if (!(apu_enable & 8)) continue;
-    const uint32_t s = ns.phase + ns.step;
-    if (s > kPhaseMask) ShiftNoise(ns);
-    ns.phase = s & kPhaseMask;
-    if (ns.length && (ns.shift_reg & 1)) out[i] = uint8_t(ns.env.volume >> Channels().dmc_shift);
-  }
-  if (ns.length && !(ns.reg[0] & 0x20)) ns.length--;
-}
-
-void ApplyDmc(ApuDmc& d, int code, uint8_t value) {
-  if (code == kStatusCode) {
-    if (!(value & 0x10)) {
-      d.bits_left = 0;
-      d.dac = 0;
-      d.active = 0;
-    } else {
-      d.active = 1;
-      if (d.bits_left == 0) {
-        d.addr = d.start_addr;
-        d.bits_left = d.sample_bits;
-      }
-    }
-    return;
-  }
-  d.reg[code] = value;
-  switch (code) {
-    case 0:
-      d.rate = int32_t(DmcRateTable[value & 15] * 8192);
-      d.loop = (value & 0x40) ? 1 : 0;
-      memset(raw_values, 0, sizeof raw_values);
+void WritePulse(ApuPulse& p, int reg, uint8_t value, bool enabled) {
+  p.reg[reg] = value;
+  switch (reg) {
+    case 1: p.sweep_reload = 1; break;
+    case 2: p.period = uint16_t((p.period & 0x700) | value); break;
+    case 3:
+      p.period = uint16_t((p.period & 0xFF) | (value & 7) << 8);
+      if (enabled) p.length = LengthTable[value >> 3];
+      p.duty_pos = 0;
+      p.env.start = 1;
       break;
-    case 1:
-      d.dac = value & 0x7F;
-      if (value == 127) Channels().dmc_shift = 1;
-      if (value == 0) Channels().dmc_shift = 0;
-      if (d.rate != 0 && d.raw_count < kSamplesPerFrame) raw_values[d.raw_count++] = value & 0x7F;
+  }
+}
+
+void WriteTriangle(ApuTriangle& t, int reg, uint8_t value, bool enabled) {
+  t.reg[reg] = value;
+  if (reg == 3) {
+    if (enabled) t.length = LengthTable[value >> 3];
+    t.linear_reload = 1;
+  }
+}
+
+void WriteNoise(ApuNoise& ns, int reg, uint8_t value, bool enabled) {
+  ns.reg[reg] = value;
+  if (reg == 3) {
+    if (enabled) ns.length = LengthTable[value >> 3];
+    ns.env.start = 1;
+  }
+}
+
+void WriteDmc(ApuDmc& d, int reg, uint8_t value) {
+  d.reg[reg] = value;
+  if (reg == 0 && !(value & 0x80)) {
+    d.irq_flag = 0;
+    AcknowledgeIrq(kIrqDmc);
+  }
+  if (reg == 1) d.dac = value & 0x7F;
+}
+
+void WriteStatus(uint8_t value) {
+  ApuChannelState& a = Apu();
+  a.enabled = value & 15;
+  if (!(value & 1)) a.pulse[0].length = 0;
+  if (!(value & 2)) a.pulse[1].length = 0;
+  if (!(value & 4)) a.triangle.length = 0;
+  if (!(value & 8)) a.noise.length = 0;
+  ApuDmc& d = a.dmc;
+  d.irq_flag = 0;
+  AcknowledgeIrq(kIrqDmc);
+  if (!(value & 0x10)) {
+    d.bytes_left = 0;
+  } else if (d.bytes_left == 0) {
+    RestartDmcSample(d);
+    FetchDmcByte(d);
+  }
+}
+
+// Takes effect 3 or 4 cycles later, by the parity of the cycle; the interrupt
+// inhibit acts at once.
+void WriteFrameCounter(uint8_t value) {
+  ApuFrameCounter& f = Apu().frame;
+  Console.frame_irq_enabled = (value & 0xC0) == 0;
+  if (value & 0x40) ClearFrameFlag();
+  f.pending_value = value;
+  f.pending_delay = Apu().odd_cycle ? 4 : 3;
+}
+
+void PowerOnChannels() {
+  ApuChannelState& a = Apu();
+  memset(&a, 0, sizeof a);
+  a.noise.shift_reg = 1;
+  a.noise.timer = NoiseReload(a.noise);
+  a.dmc.timer = DmcReload(a.dmc);
+  a.dmc.bits_left = 8;
+  a.dmc.silence = 1;
+  a.pulse[0].timer = a.pulse[1].timer = PulseReload(a.pulse[0]);
+  a.triangle.timer = 1;
+  // As if the power-on level had always been there: no click as sound starts.
+  a.filters.last_level = a.filters.highpass90_in = MixLevel();
+}
+
+// Empties the sums from the sample that cycle `clock` of the frame falls in.
+void ClearSamples(uint32_t clock) {
+  std::fill(sample_sum, sample_sum + kMaxSamplesPerFrame, 0.0);
+  std::fill(sample_cycles, sample_cycles + kMaxSamplesPerFrame, 0.0);
+  sample_share = CyclesPerSample();
+  sample_index = int(clock / sample_share);
+}
+
+// One-pole filters at the sample rate: the weight of the previous output.
+constexpr float Pole(double hz) {
+  const double rc = 1 / (2 * M_PI * hz), dt = 1.0 / kSampleRate;
+  return float(rc / (rc + dt));
+}
+
+// The console's output stage: high-pass at 90 Hz and 440 Hz, low-pass at 14 kHz.
+float FilterSample(ApuFilters& f, float level) {
+  constexpr float kHigh90 = Pole(90), kHigh440 = Pole(440), kLow14k = Pole(14000);
+  f.highpass90_out = kHigh90 * (f.highpass90_out + level - f.highpass90_in);
+  f.highpass90_in = level;
+  f.highpass440_out = kHigh440 * (f.highpass440_out + f.highpass90_out - f.highpass440_in);
+  f.highpass440_in = f.highpass90_out;
+  f.lowpass_out += (1 - kLow14k) * (f.highpass440_out - f.lowpass_out);
+  return f.lowpass_out;
+}
+
+int16_t ToPcm(float value) { return int16_t(std::clamp(value * 30000.0f, -32768.0f, 32767.0f)); }
+
+}  // namespace
+
+void WriteApuRegister(uint16_t address, uint8_t value) {
+  SyncApu();
+  ApuChannelState& a = Apu();
+  const int reg = address & 3;
+  switch (address >> 2 & 7) {
+    case 0: WritePulse(a.pulse[0], reg, value, a.enabled & 1); break;
+    case 1: WritePulse(a.pulse[1], reg, value, a.enabled & 2); break;
+    case 2: WriteTriangle(a.triangle, reg, value, a.enabled & 4); break;
+    case 3: WriteNoise(a.noise, reg, value, a.enabled & 8); break;
+    case 4: WriteDmc(a.dmc, reg, value); break;
+    case 5:
+      if (address == 0x4015) WriteStatus(value);
+      if (address == 0x4017) WriteFrameCounter(value);
       break;
-    case 2: d.start_addr = uint16_t((value + 0x300) * 64); break;
-    case 3: d.sample_bits = value * 128u + 8; break;
   }
 }
 
-// Clears the DMC buffer unless it is known to hold only zeros; true when it
-// had to be cleared.
-bool ClearDmcBuffer(ApuDmc& d) {
-  if (d.buffer_clear) return false;
-  memset(ApuChannelBuffers[kDmcChannel], 0, kSamplesPerFrame);
-  d.buffer_clear = 1;
-  return true;
+uint8_t ReadApuStatus() {
+  SyncApu();
+  const ApuChannelState& a = Apu();
+  uint8_t value = 0;
+  if (a.pulse[0].length) value |= 1;
+  if (a.pulse[1].length) value |= 2;
+  if (a.triangle.length) value |= 4;
+  if (a.noise.length) value |= 8;
+  if (a.dmc.bytes_left) value |= 0x10;
+  if (a.frame.irq_flag) value |= 0x40;
+  if (a.dmc.irq_flag) value |= 0x80;
+  ClearFrameFlag();
+  return value;
 }
 
-// Consumes the sample bits due by this output sample; false when a sample
-// without loop has ended. Before any $4010 write the rate is 0 and the
-// channel holds still instead of spinning.
-bool StepDmc(ApuDmc& d) {
-  if (d.rate <= 0) return true;
-  d.rate_counter -= kDmcSampleStep;
-  while (d.rate_counter < 0) {
-    d.rate_counter += d.rate;
-    if ((d.bits_left & 7) == 0) {
-      d.sample_byte = ReadCpu(d.addr);
-      d.addr = d.addr == 0xFFFF ? 0x8000 : d.addr + 1;
-    }
-    if (--d.bits_left == 0) {
-      if (!d.loop) return false;
-      d.addr = d.start_addr;
-      d.bits_left = d.sample_bits;
-    }
-    if ((d.sample_byte >> (7 - (d.bits_left & 7))) & 1) {
-      if (d.dac < 63) d.dac++;
-    } else if (d.dac > 1) {
-      d.dac--;
-    }
-  }
-  return true;
+void SyncApu() { RunApu(CpuCycleNow()); }
+
+namespace {
+
+// Cycles from the sound's clock to the next time the frame counter sets its
+// flag, or the pending $4017 write, whose new sequence must be looked at anew.
+uint32_t CyclesToFrameInterrupt() {
+  const ApuFrameCounter& f = Apu().frame;
+  if (f.pending_delay) return f.pending_delay;
+  if (!Console.frame_irq_enabled || f.irq_flag || f.five_step) return UINT32_MAX;
+  const uint32_t first = Timing().steps[3] - 1;
+  return f.cycle < first ? first - f.cycle : 1;
 }
 
-void EndDmcSample(ApuDmc& d) {
-  d.active = 0;
-  if (ClearDmcBuffer(d)) apu_enable &= ~0x10;
-  d.addr = 0;
-}
-
-// A frame of $4011 writes without a playing sample: each value is held for an
-// equal share of the buffer.
-void SpreadRawValues(ApuDmc& d) {
-  uint8_t* out = ApuChannelBuffers[kDmcChannel];
-  memset(out, 0, kSamplesPerFrame);
-  d.buffer_clear = 0;
-  const int count = d.raw_count;
-  int n = kSamplesPerFrame / count + 1;
-  for (int j = 0, k = 0; j < kSamplesPerFrame; j++) {
-    const uint8_t v = raw_values[k] < 8 ? 0 : raw_values[k];
-    k++;
-    out[j] = v;
-    for (int r = 1; r < n && j < kSamplesPerFrame - 1; r++) out[++j] = v;
-    if (k == count) break;
-    n = (kSamplesPerFrame - j) / (count - k) + 1;
-  }
-}
-
-void RenderDmc() {
-  ApuDmc& d = Channels().dmc;
-  uint8_t* out = ApuChannelBuffers[kDmcChannel];
-  apu_enable = Channels().apu_enable_carried;
-  uint32_t pos = 0;
-  bool played = false;
-  d.raw_count = 0;
-  ClearDmcBuffer(d);
-  for (int i = 0; i < kSamplesPerFrame; i++) {
-    Replay(&pos, 16, [&](int code, uint8_t value) { ApplyDmc(d, code, value); });
-    if (d.bits_left != 0 && d.active) {
-      if (!StepDmc(d)) {
-        EndDmcSample(d);
-        return;
-      }
-    } else if (d.dac == 0 && !(d.addr == 0 && d.active)) {
-      ClearDmcBuffer(d);
-      d.addr = 0;
-      return;
-    }
-    if (apu_enable & 0x10) {
-      // A direct $4011 write can put the level above what a byte holds.
-      out[i] = uint8_t(std::min(255, int(d.dac * 2.5 + (d.reg[1] & 1))));
-      d.buffer_clear = 0;
-      played = true;
-    } else if (d.loop) {
-      d.loop = 0;
-      ClearDmcBuffer(d);
-    } else if (d.addr != 0) {
-      ClearDmcBuffer(d);
-      d.addr = 0;
-    }
-  }
-  if (!played && d.raw_count > 0) SpreadRawValues(d);
-}
-
-// in[0..n) onto out[0..count), both ends kept, between them by linear
-// interpolation in 16.16 fixed point.
-void StretchSamples(const int16_t* in, int n, int16_t* out, int count) {
-  for (int j = 0; j < count; j++) {
-    const int64_t at = (int64_t(j) * (n - 1) << 16) / (count - 1);
-    const int i = int(at >> 16), next = std::min(i + 1, n - 1);
-    const int64_t fraction = at & 0xFFFF;
-    out[j] = int16_t(in[i] + (((in[next] - in[i]) * fraction) >> 16));
-  }
+// The last byte's fetch ends a sample without loop; the buffer empties at the
+// output unit's eighth bit, one byte every 8 timer periods.
+uint32_t CyclesToDmcInterrupt() {
+  const ApuDmc& d = Apu().dmc;
+  if (!(d.reg[0] & 0x80) || (d.reg[0] & 0x40) || d.bytes_left == 0 || d.irq_flag) return UINT32_MAX;
+  const uint32_t rate = DmcReload(d);
+  return d.timer + (d.bits_left - 1) * rate + (d.bytes_left - 1) * 8 * rate;
 }
 
 }  // namespace
 
-void AppendApuLog(uint8_t code, uint8_t value) {
-  uint32_t pos = Console.apu_log_pos < kApuLogEntries ? Console.apu_log_pos : 0;
-  Console.ApuWriteLog[pos].code = code;
-  Console.ApuWriteLog[pos].value = value;
-  Console.apu_log_pos = pos + 1 == kApuLogEntries ? 0 : pos + 1;
+int32_t TicksToApuInterrupt() {
+  const ApuChannelState& a = Apu();
+  const uint32_t cycles = std::min(CyclesToFrameInterrupt(), CyclesToDmcInterrupt());
+  if (cycles == UINT32_MAX) return kNoApuInterrupt;
+  const int64_t due = int64_t(a.clock + cycles) * kTicksPerCycle;
+  const int64_t now = int64_t(uint32_t(CpuClock() - a.frame_start));
+  return int32_t(std::clamp<int64_t>(due - now, 0, kNoApuInterrupt - 1));
 }
 
-void WriteApuRegister(uint16_t address, uint8_t value) {
-  ApuChannelState& ch = Channels();
-  switch (address) {
-    case 0x4000: WriteEnvelopeControls(ch.pulse[0].env, value); break;
-    case 0x4003: ch.pulse[0].env.env_restart = 1; break;
-    case 0x4004: WriteEnvelopeControls(ch.pulse[1].env, value); break;
-    case 0x4007: ch.pulse[1].env.env_restart = 1; break;
-    case 0x400C: WriteEnvelopeControls(ch.noise.env, value); break;
-    case 0x400F: ch.noise.env.env_restart = 1; break;
-    case 0x4015: AppendApuLog(kStatusCode, value); return;
-    case 0x4017:
-      Console.frame_irq_enabled = (value & 0xC0) == 0;
-      if (value & 0x40) AcknowledgeIrq(kIrqFrame);
-      return;
-  }
-  if (address >= 0x4000 && address <= 0x4013) AppendApuLog(uint8_t(address - 0x4000), value);
-}
-
-uint8_t ReadApuStatus() {
-  const ApuChannelState& ch = Channels();
-  uint8_t value = Console.ApuRegisterImage[0x15];
-  if (ch.pulse[0].length) value |= 1;
-  if (ch.pulse[1].length) value |= 2;
-  if ((ch.triangle.reg[0] & 0x80) ? ch.triangle.linear != 0 : ch.triangle.length != 0) value |= 4;
-  if (ch.noise.length) value |= 8;
-  Console.ApuRegisterImage[0x15] &= ~0x40;  // the read acknowledges the frame interrupt
-  AcknowledgeIrq(kIrqFrame);
-  return value;
+void SyncApuBeforeBoardWrite() {
+  if (Apu().dmc.bytes_left) SyncApu();
 }
 
 void ResetApu() {
-  memset(Console.ApuWriteLog, 0, sizeof Console.ApuWriteLog);
-  const uint8_t carried = Channels().apu_enable_carried;
-  memset(&Console.apu_channels, 0, sizeof Console.apu_channels);
-  memset(raw_values, 0, sizeof raw_values);
+  PowerOnChannels();
+  Apu().frame_start = CpuClock();
   FrontEnd.open_audio();
-  ApuChannelState& ch = Channels();
-  ch.pulse[0].waveform = ch.pulse[1].waveform = 2;
-  ch.triangle.start_delay = 3;
-  ch.apu_enable_carried = carried;
-  memset(ApuChannelBuffers, 0, sizeof ApuChannelBuffers);
-  Console.apu_log_pos = 0;
+  samples_nudge = 0;
+  ClearSamples(0);
+  // The console powers on as if $00 had been written to $4017.
+  WriteFrameCounter(0);
 }
 
-void SetSampleNudge(int samples) { sample_nudge = samples; }
+void WarmResetApu() {
+  SyncApu();
+  WriteStatus(0);
+  ClearFrameFlag();
+  WriteFrameCounter(Console.ApuRegisterImage[0x17]);
+}
+
+void ApuStateLoaded() {
+  ApuChannelState& a = Apu();
+  for (ApuPulse& p : a.pulse) {
+    p.timer = std::max<uint16_t>(p.timer, 1);
+    p.duty_pos &= 7;
+  }
+  a.triangle.timer = std::max<uint16_t>(a.triangle.timer, 1);
+  a.triangle.step &= 31;
+  a.noise.timer = std::max<uint16_t>(a.noise.timer, 1);
+  ApuDmc& d = a.dmc;
+  d.timer = std::max<uint16_t>(d.timer, 1);
+  d.bits_left = std::clamp<uint8_t>(d.bits_left, 1, 8);
+  d.dac &= 0x7F;
+  if (a.frame.cycle > Timing().steps[4]) a.frame.cycle = 0;
+  a.frame.pending_delay = std::min<uint8_t>(a.frame.pending_delay, 4);
+  ApuFilters& f = a.filters;
+  for (float* v : {&f.highpass90_in, &f.highpass90_out, &f.highpass440_in, &f.highpass440_out,
+                   &f.lowpass_out, &f.last_level})
+    if (!std::isfinite(*v)) *v = 0;
+  // A frame's samples begin at most a frame and a line before the CPU's clock;
+  // a state that says otherwise starts them afresh.
+  const uint32_t ticks = CpuClock() - a.frame_start;
+  if (ticks > uint32_t(Console.frame_ticks + Console.line_ticks) ||
+      a.clock > ticks / kTicksPerCycle) {
+    a.frame_start = CpuClock();
+    a.clock = 0;
+  }
+  ClearSamples(a.clock);
+}
 
 void RenderApuFrame() {
-  RenderPulse(0);
-  RenderPulse(1);
-  RenderTriangle();
-  RenderNoise();
-  RenderDmc();
-  Channels().apu_enable_carried = apu_enable;
-  int16_t samples[1024];
-  for (int i = 0; i < kSamplesPerFrame; i++) {
-    int sum = 0;
-    for (int c = 0; c < kApuChannels; c++) sum += ApuChannelBuffers[c][i];
-    samples[i] = int16_t(sum * 32);
+  SyncApu();
+  ApuFilters& f = Apu().filters;
+  int16_t samples[kMaxSamplesPerFrame];
+  const int count = RenderedSamples();
+  for (int i = 0; i < count; i++) {
+    if (sample_cycles[i] > 0) f.last_level = float(sample_sum[i] / sample_cycles[i]);
+    samples[i] = ToPcm(FilterSample(f, f.last_level));
   }
-  const int count = kSamplesPerFrame + sample_nudge;
-  int16_t stretched[1024];
-  if (sample_nudge != 0) StretchSamples(samples, kSamplesPerFrame, stretched, count);
-  if (MuteSound != 1) FrontEnd.queue_audio(sample_nudge ? stretched : samples, count);
-  Console.apu_log_pos = 0;
+  if (MuteSound != 1) FrontEnd.queue_audio(samples, count);
+  ApuChannelState& a = Apu();
+  a.frame_start += a.clock * kTicksPerCycle;
+  a.clock = 0;
+  ClearSamples(0);
+}
+
+int SamplesPerFrame() { return Timing().samples_per_frame; }
+
+void SetSampleNudge(int samples) {
+  const int limit = SamplesPerFrame() * kMaxNudgePerMille / 1000;
+  samples_nudge = std::clamp(samples, -limit, limit);
+  sample_share = CyclesPerSample();
 }

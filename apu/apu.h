@@ -1,24 +1,49 @@
-// The sound registers and the per-frame synthesis.
+// The sound unit: its registers, run in CPU cycles as far as the CPU has got
+// whenever it is touched, and the frame's samples, rendered at vertical blank.
 #pragma once
+#include <climits>
 #include <cstdint>
 
-constexpr int kSamplesPerFrame = 735;
 constexpr int kSampleRate = 44100;
-constexpr int kApuChannels = 5;  // pulse 1, pulse 2, triangle, noise, DMC
+// 44100 Hz at 60 (NTSC) or 50 (PAL) frames a second: the sound queue paces the
+// emulation at the cartridge's rate.
+constexpr int kSamplesPerFrameNtsc = 735;
+constexpr int kSamplesPerFramePal = 882;
+constexpr int kMaxSamplesPerFrame = 1024;
 
 // 1 discards every frame's samples instead of queueing them; the shell sets it
 // from the settings.
 extern int MuteSound;
-// The last frame's output of each channel, before the mix.
-extern uint8_t ApuChannelBuffers[kApuChannels][kSamplesPerFrame];
 
 void WriteApuRegister(uint16_t address, uint8_t value);
+// $4015: the length counters, the DMC's remaining bytes and both interrupt
+// flags; the read clears the frame interrupt flag.
 uint8_t ReadApuStatus();
-void AppendApuLog(uint8_t code, uint8_t value);
+// Power-on, from every cartridge load: also reopens the sound output.
 void ResetApu();
+// The console's reset button: every channel silenced, the frame counter
+// restarted with the last $4017 value.
+void WarmResetApu();
+// Runs the sound unit up to the CPU's current cycle.
+void SyncApu();
+// CPU ticks from the CPU's clock to the next interrupt the sound unit raises
+// (0 when it is already due), or kNoApuInterrupt. The scheduler ends a CPU
+// slice there and brings the sound up to date, so the interrupt comes at its
+// cycle.
+constexpr int32_t kNoApuInterrupt = INT32_MAX;
+int32_t TicksToApuInterrupt();
+// A board write may switch the bank a playing sample is fetched from, so the
+// fetches due before it are made first.
+void SyncApuBeforeBoardWrite();
+// After a save state replaced the machine record: values no running console
+// holds are brought into range, so that no state can stall the sound.
+void ApuStateLoaded();
 // Renders the frame's samples and hands them to FrontEnd.queue_audio.
 void RenderApuFrame();
-// From the next frame on, hands on that many samples more (fewer when
-// negative) than a frame renders, the frame's sound stretched evenly: display
-// sync's hold on the sound queue. At most 0.5 % of a frame; 0 by default.
+
+// The samples a frame renders at the cartridge's rate: 735, or 882 for PAL.
+int SamplesPerFrame();
+// From the next frame on, that many samples more (fewer when negative) hold a
+// frame's sound, which plays that much slower: display sync's hold on the
+// sound queue. At most 0.5 % of a frame; 0 by default.
 void SetSampleNudge(int samples);

@@ -1,91 +1,95 @@
-// Sound channel state kept inside the machine record (saved with it).
+// Sound state kept inside the machine record (saved with it). Timers count CPU
+// cycles down to their next clock.
 #pragma once
 #include <cstdint>
 
-// One entry of the per-frame register write log.
-struct ApuLogEntry {
-  uint8_t code;  // 0-19 for $4000-$4013, 32 for $4015
-  uint8_t value;
-  uint8_t reserved[6];
-};
-static_assert(sizeof(ApuLogEntry) == 8, "log entry is a file format");
-
-// Written by the register side at once, read by the renderer.
 struct ApuEnvelope {
-  uint8_t env_loop;     // also the length counter's halt flag
-  uint8_t env_reload;   // divider reload, 1-16
-  uint8_t env_enabled;  // 1 for a decaying envelope, 0 for constant volume
-  uint8_t env_restart;
-  uint8_t volume;  // 0-15
-  uint8_t decay;   // 0-15
-  uint8_t pad[2];
-  int32_t divider;
+  uint8_t start;  // set by the channel's fourth register, taken at the next quarter frame
+  uint8_t divider;
+  uint8_t decay;  // 15 down to 0
+  uint8_t pad;
 };
-static_assert(sizeof(ApuEnvelope) == 12, "channel state is a file format");
+static_assert(sizeof(ApuEnvelope) == 4, "channel state is a file format");
 
 struct ApuPulse {
   uint8_t reg[4];
-  uint8_t waveform;  // row of DutyTable
+  uint16_t period;  // 11 bits, from reg[2] and reg[3] and moved by the sweep
+  uint16_t timer;
+  uint8_t duty_pos;  // 0-7
   uint8_t length;
-  uint8_t pad[2];
-  uint32_t period;
-  uint32_t step;
-  uint32_t phase;
-  int32_t sweep_counter;
+  uint8_t sweep_divider;
+  uint8_t sweep_reload;
   ApuEnvelope env;
 };
-static_assert(sizeof(ApuPulse) == 36, "channel state is a file format");
+static_assert(sizeof(ApuPulse) == 16, "channel state is a file format");
 
 struct ApuTriangle {
   uint8_t reg[4];
+  uint16_t timer;
+  uint8_t step;  // 0-31 of the 15..0, 0..15 sequence
   uint8_t length;
-  uint8_t start_delay;
-  uint8_t counting;
-  uint8_t pad;
-  uint32_t step;
-  uint32_t phase;
-  uint32_t linear;  // counts clock points
+  uint8_t linear;
+  uint8_t linear_reload;
+  uint8_t pad[2];
 };
-static_assert(sizeof(ApuTriangle) == 20, "channel state is a file format");
+static_assert(sizeof(ApuTriangle) == 12, "channel state is a file format");
 
 struct ApuNoise {
   uint8_t reg[4];
+  uint16_t timer;
+  uint16_t shift_reg;  // 15 bits, silent while bit 0 is set
   uint8_t length;
   uint8_t pad[3];
-  uint32_t step;
-  uint32_t phase;
-  uint32_t shift_reg;
   ApuEnvelope env;
 };
-static_assert(sizeof(ApuNoise) == 32, "channel state is a file format");
+static_assert(sizeof(ApuNoise) == 16, "channel state is a file format");
 
 struct ApuDmc {
   uint8_t reg[4];
-  int32_t rate;
-  int32_t rate_counter;
-  uint16_t start_addr;
-  uint16_t addr;
-  uint32_t sample_bits;
-  uint32_t bits_left;
-  uint8_t sample_byte;
-  uint8_t dac;
-  uint8_t loop;
-  uint8_t active;
-  uint8_t buffer_clear;  // the channel buffer holds only zeros
-  uint8_t pad;
-  uint16_t raw_count;  // $4011 values collected this frame
+  uint16_t timer;
+  uint16_t addr;        // of the next fetch
+  uint16_t bytes_left;  // of the sample, reported by $4015 bit 4
+  uint8_t sample_byte;  // the one-byte buffer
+  uint8_t buffer_full;
+  uint8_t shift;      // the byte being played, bit 0 next
+  uint8_t bits_left;  // of the output cycle, 1-8
+  uint8_t silence;    // the output cycle began with an empty buffer
+  uint8_t dac;        // 0-127
+  uint8_t irq_flag;
+  uint8_t pad[3];
 };
-static_assert(sizeof(ApuDmc) == 32, "channel state is a file format");
+static_assert(sizeof(ApuDmc) == 20, "channel state is a file format");
 
-// The five channels' state.
+struct ApuFrameCounter {
+  uint32_t cycle;         // CPU cycles since the sequence restarted
+  uint8_t five_step;      // $4017 bit 7
+  uint8_t irq_flag;       // reported by $4015 bit 6
+  uint8_t pending_delay;  // CPU cycles until a $4017 write restarts the sequence
+  uint8_t pending_value;
+};
+static_assert(sizeof(ApuFrameCounter) == 8, "channel state is a file format");
+
+// The console's output stage: two high-pass filters and a low-pass, run at the
+// sample rate.
+struct ApuFilters {
+  float highpass90_in, highpass90_out;
+  float highpass440_in, highpass440_out;
+  float lowpass_out;
+  float last_level;  // the mix of the last sample, for a frame shorter than its samples
+};
+static_assert(sizeof(ApuFilters) == 24, "channel state is a file format");
+
 struct ApuChannelState {
   ApuPulse pulse[2];
   ApuTriangle triangle;
   ApuNoise noise;
   ApuDmc dmc;
-  uint8_t dmc_shift;  // triangle and noise are shifted right by it
-  // The $4015 bits one frame leaves the next; kept across power-on.
-  uint8_t apu_enable_carried;
-  uint8_t reserved[42];
+  ApuFrameCounter frame;
+  ApuFilters filters;
+  uint32_t frame_start;  // CPU clock tick at which the frame's samples begin
+  uint32_t clock;        // CPU cycles the sound has run since then
+  uint8_t enabled;       // $4015 bits 0-3: a cleared bit holds the length counter at 0
+  uint8_t odd_cycle;
+  uint8_t reserved[78];
 };
 static_assert(sizeof(ApuChannelState) == 200, "channel state is a file format");

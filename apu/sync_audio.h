@@ -1,6 +1,7 @@
 // The sound output queue: a ring of 1024-sample buffers between the emulation
 // thread and SDL's audio thread. The producer blocks while every buffer is
-// full, which holds the emulation to 44100 samples, i.e. 60 frames, a second.
+// full, which holds the emulation to 44100 samples a second: 60 frames of 735
+// samples, or 50 of 882 for PAL.
 #pragma once
 #include <cstdint>
 

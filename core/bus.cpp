@@ -14,7 +14,7 @@ namespace {
 uint8_t ReadIo(uint16_t address) {
   switch (address) {
     case 0x4014: return 0x14;
-    case 0x4015: CheckFrameInterrupt(); return ReadApuStatus();
+    case 0x4015: return ReadApuStatus();
     case 0x4016: return ReadJoypadPort(0);
     case 0x4017: return ReadJoypadPort(1);
     default: return MapperSlots.ReadExpSlot(address);
@@ -45,6 +45,7 @@ void SpriteDma(uint8_t page) {
 
 void WriteIo(uint16_t address, uint8_t value) {
   if (address >= 0x4018) {
+    SyncApuBeforeBoardWrite();
     MapperSlots.WriteExpSlot(address, value);
     return;
   }
@@ -53,10 +54,6 @@ void WriteIo(uint16_t address, uint8_t value) {
     case 0x4016:
       WriteJoypadStrobe(value);
       MapperSlots.WriteJoypadSlot(value);
-      break;
-    case 0x4017:
-      WriteApuRegister(address, value);
-      StartFrameCounter();
       break;
     default: WriteApuRegister(address, value); break;
   }
@@ -81,8 +78,13 @@ void WriteCpu(uint16_t address, uint8_t value) {
     case 2: WriteIo(address, value); break;
     case 3:
       Console.SRAM[address & 0x1FFF] = value;
-      if (!Console.battery) MapperSlots.WriteSramSlot(address, value);
+      if (Console.battery) break;
+      SyncApuBeforeBoardWrite();
+      MapperSlots.WriteSramSlot(address, value);
       break;
-    default: MapperSlots.WriteRomSlot(address, value); break;
+    default:
+      SyncApuBeforeBoardWrite();
+      MapperSlots.WriteRomSlot(address, value);
+      break;
   }
 }

@@ -182,7 +182,6 @@ int PowerOn() {
   memset(Console.pad_bits, 0, sizeof Console.pad_bits);
   memset(Console.pad_index, 0, sizeof Console.pad_index);
   ResetPpu();
-  Console.frame_ticks_elapsed = 0;
   Console.frame_irq_enabled = 0;
   Console.overshoot = 0;  // the CPU starts at line 0, dot 0
 
@@ -195,8 +194,7 @@ int PowerOn() {
 }
 
 void ResetConsole() {
-  WriteCpu(0x4015, 0);  // the reset silences the sound channels
-  AcknowledgeIrq(kIrqFrame | kIrqDmc);
+  WarmResetApu();
   SoftResetCpu(&Console.cpu);
 }
 

@@ -39,7 +39,6 @@ constexpr int kExtramSize = 40960;
 constexpr int kPpuramSize = 16384;
 constexpr int kOamSize = 256;
 constexpr int kPatternCacheSize = 32768;
-constexpr int kApuLogEntries = 15000;
 constexpr int kFrameWidth = 256;
 constexpr int kFrameHeight = 240;
 
@@ -66,11 +65,11 @@ struct ConsoleState {
   uint8_t apu_off;
   uint8_t ApuRegisterImage[24];
   uint8_t pad12139[3];
-  uint32_t apu_log_pos;
+  uint32_t pad1213c;
   uint8_t apu_byte_copy;  // copied from apu_byte_source once per frame
   uint8_t apu_byte_source;
   uint8_t pad12142[2];
-  ApuLogEntry ApuWriteLog[kApuLogEntries];
+  uint8_t pad12144[120000];  // free
   ApuChannelState apu_channels;
   uint8_t PPUCTRL;
   uint8_t PPUMASK;
@@ -86,8 +85,8 @@ struct ConsoleState {
   uint8_t PatternCache[kPatternCacheSize];
   uint8_t sprite0_dot;  // the dot of this line at which sprite 0 hits; 0 when it does not
   uint16_t PaletteColours[32];
-  uint8_t palette_unused[64];   // cleared with PaletteColours
-  int32_t frame_ticks_elapsed;  // the CPU clock at which the frame counter started (scheduler.cpp)
+  uint8_t palette_unused[64];  // cleared with PaletteColours
+  int32_t pad37758;
   int32_t overshoot;
   int32_t cpu_budget;
   uint8_t BgPixelLine[256];
@@ -135,10 +134,8 @@ TAVIK_AT(vram_addr, 0x1211C);
 TAVIK_AT(temp_addr, 0x1211E);
 TAVIK_AT(apu_off, 0x12120);
 TAVIK_AT(ApuRegisterImage, 0x12121);
-TAVIK_AT(apu_log_pos, 0x1213C);
 TAVIK_AT(apu_byte_copy, 0x12140);
 TAVIK_AT(apu_byte_source, 0x12141);
-TAVIK_AT(ApuWriteLog, 0x12144);
 TAVIK_AT(apu_channels, 0x2F604);
 TAVIK_AT(PPUCTRL, 0x2F6CC);
 TAVIK_AT(PPUMASK, 0x2F6CD);
@@ -155,7 +152,6 @@ TAVIK_AT(PatternCache, 0x2F6D7);
 TAVIK_AT(sprite0_dot, 0x376D7);
 TAVIK_AT(PaletteColours, 0x376D8);
 TAVIK_AT(palette_unused, 0x37718);
-TAVIK_AT(frame_ticks_elapsed, 0x37758);
 TAVIK_AT(overshoot, 0x3775C);
 TAVIK_AT(cpu_budget, 0x37760);
 TAVIK_AT(BgPixelLine, 0x37764);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "apu/apu.h"
 #include "core/cartridge.h"
 #include "core/files.h"
 #include "mappers/mapper.h"
@@ -239,6 +240,7 @@ int LoadStateBytes(const uint8_t* bytes, size_t size) {
   // on cartridges without CHR ROM.
   if (!CHRROM && record->chr_writable == 1) record->chr_writable = 0xFF;
   Console = *record;
+  ApuStateLoaded();
   memcpy(BankTable, banks, sizeof banks);
   if (extra) memcpy(ExtraMapperState.block, bytes + kStateFileBytes, extra);
   if (extra) MapperSlots.StateLoadedSlot();

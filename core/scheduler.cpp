@@ -67,13 +67,19 @@ int RunFrame() {
     CommitPpuStatus();
     MapperSlots.ScanlineSlot();
     if (StepScanline() == -1) return -1;
-    CheckFrameInterrupt();
   }
 }
 
-// A sprite DMA can take the CPU past the end of the line and more: the lines
-// it covers then pass without CPU time.
+// The CPU stops on the way wherever the sound raises an interrupt, so that
+// the interrupt comes at its cycle. A sprite DMA can take the CPU past the end
+// of the line and more: the lines it covers then pass without CPU time.
 void RunLine(int32_t ticks) {
+  for (;;) {
+    const int32_t due = TicksToApuInterrupt();
+    if (due >= ticks - Console.overshoot) break;
+    if (due > 0) RunCpuUntil(Console.overshoot + due);
+    SyncApu();
+  }
   RunCpuUntil(ticks);
   Console.overshoot -= ticks;
 }
@@ -89,26 +95,6 @@ int StepScanline() {
     case kVblankLine: return StartVblank();
   }
   return 0;
-}
-
-// The frame counter's interrupt flag rises 29828 cycles (PAL 33252) after a
-// $4017 write takes effect, 3 or 4 cycles after the write by its parity, and
-// again every 29830 (33254) cycles.
-void StartFrameCounter() {
-  uint32_t write = CpuClock();
-  int delay = (write / kTicksPerCycle) & 1 ? 4 : 3;
-  Console.frame_ticks_elapsed = int32_t(write + delay * kTicksPerCycle);
-}
-
-void CheckFrameInterrupt() {
-  const int32_t flag = (Console.pal ? 33252 : 29828) * kTicksPerCycle;
-  const int32_t period = (Console.pal ? 33254 : 29830) * kTicksPerCycle;
-  if (!Console.frame_irq_enabled) return;
-  int32_t elapsed = int32_t(CpuClock() - uint32_t(Console.frame_ticks_elapsed));
-  if (elapsed < flag) return;
-  Console.frame_ticks_elapsed += period * ((elapsed - flag) / period + 1);
-  RaiseIrq(kIrqFrame);
-  Console.ApuRegisterImage[0x15] |= 0x40;
 }
 
 int32_t CpuLineTicks() { return slice_end - Console.cpu_budget - kTicksPerCycle; }

@@ -16,5 +16,3 @@ int StepScanline();
 int32_t CpuLineTicks();
 int32_t CpuFrameTicks();
 
-void StartFrameCounter();
-void CheckFrameInterrupt();

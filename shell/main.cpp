@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int64_t kFrameNanoseconds = 1000000000 / 60;
-
 float fps_frames = 0.0f;
 float fps_last = 0.0f;
 char title[20];
@@ -67,12 +65,13 @@ void UpdateFpsTitle() {
   }
 }
 
-// A monotonic clock keeping 60 frames a second; a late frame does not make
-// the next ones hurry.
+// A monotonic clock keeping the pace the sound would: one frame's samples at a
+// time (60 frames a second, 50 for PAL). A late frame does not make the next
+// ones hurry.
 void WaitNextFrame() {
+  const int64_t frame = int64_t(1000000000) * SamplesPerFrame() / kSampleRate;
   int64_t now = Now();
-  frame_deadline = now - frame_deadline > kFrameNanoseconds ? now + kFrameNanoseconds
-                                                            : frame_deadline + kFrameNanoseconds;
+  frame_deadline = now - frame_deadline > frame ? now + frame : frame_deadline + frame;
   SleepUntil(frame_deadline);
 }
 
@@ -96,12 +95,12 @@ void SetDisplaySync(bool on) {
 // monitor; meanwhile each frame's sound keeps the queue half full.
 void FollowDisplay(Fl_Window* window) {
   if (--frames_to_sync_check <= 0) {
-    const double frame_rate = double(kSampleRate) / kSamplesPerFrame;
+    const double frame_rate = double(kSampleRate) / SamplesPerFrame();
     SetDisplaySync(AudioPaces() && DisplaySyncFits(DisplayRefreshRate(window), frame_rate));
     frames_to_sync_check = kFramesBetweenSyncChecks;
   }
   if (display_sync)
-    SetSampleNudge(SampleNudge(QueuedAudioSamples(), AudioQueueCapacity(), kSamplesPerFrame));
+    SetSampleNudge(SampleNudge(QueuedAudioSamples(), AudioQueueCapacity(), SamplesPerFrame()));
 }
 
 // A pause counts no frames, and the count starts afresh after it.

@@ -1,382 +1,428 @@
-// The sound registers, the channel renderers and the mix, driven by short
-// register sequences and checked on the samples they produce.
+// The sound unit, judged on the sound it renders and on what $4015 reports,
+// with small programs running between the writes.
 #include "apu/apu.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "core/bus.h"
 #include "core/console.h"
 #include "core/frontend.h"
+#include "core/savestate.h"
+#include "core/scheduler.h"
 #include "tests/fixture.h"
 
 namespace {
 
-enum Channel { kPulse1, kPulse2, kTriangle, kNoise, kDmc };
+constexpr double kNtscCpuHz = 1789773;
+constexpr double kPalCpuHz = 1662607;
+// CPU cycles a frame: 341 dots a line, 262 lines at 3 dots a cycle (NTSC) or
+// 312 lines at 3.2 (PAL).
+constexpr double kNtscFrameCycles = 341 * 262 / 3.0;
+constexpr double kPalFrameCycles = 341 * 312 / 3.2;
 
-std::vector<int16_t> queued;
+std::vector<int16_t> captured;
 int queue_calls;
-int open_calls;
-void CaptureSamples(const int16_t* samples, int count) {
-  queued.assign(samples, samples + count);
+void Capture(const int16_t* samples, int count) {
+  captured.insert(captured.end(), samples, samples + count);
   queue_calls++;
 }
-void CountOpen() { open_calls++; }
+void NoDevice() {}
 
-class Apu : public ::testing::Test {
+using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
+
+class Sound : public ::testing::Test {
  protected:
-  void SetUp() override { Load(MakeTaggedCartridge(0, 2, 1)); }
   void TearDown() override {
     MuteSound = 0;
     SetSampleNudge(0);
   }
-
   void Load(const TestCartridge& cart) {
-    FrontEnd.open_audio = CountOpen;
-    FrontEnd.queue_audio = CaptureSamples;
-    open_calls = queue_calls = 0;
+    FrontEnd.open_audio = NoDevice;
+    FrontEnd.queue_audio = Capture;
     ASSERT_EQ(LoadTestCartridge(cart), 0);
+    RunFrame();  // the first frame after power-on runs only to vertical blank
+    pal = cart.pal;
   }
-  // Through the bus, which also keeps the register image.
-  void Write(std::initializer_list<std::pair<uint16_t, uint8_t>> writes) {
+  void Load(bool with_pal = false) { Load(ProgramCartridge({}, with_pal)); }
+  void Write(const Writes& writes) {
     for (auto& w : writes) WriteCpu(w.first, w.second);
   }
-  const uint8_t* Render() {
-    RenderApuFrame();
-    return ApuChannelBuffers[channel];
+  std::vector<int16_t> Play(int frames) {
+    captured.clear();
+    queue_calls = 0;
+    for (int f = 0; f < frames; f++) RunFrame();
+    return captured;
   }
-  int Peak() {
-    const uint8_t* out = Render();
-    return *std::max_element(out, out + kSamplesPerFrame);
+  double CyclesPerSample() const {
+    return pal ? kPalFrameCycles / kSamplesPerFramePal : kNtscFrameCycles / kSamplesPerFrameNtsc;
   }
-  // Frames in a row, from the next one, in which the channel makes any sound.
-  int SoundingFrames(int limit) {
-    int frames = 0;
-    while (frames < limit && Peak() > 0) frames++;
-    return frames;
-  }
-  Channel channel = kPulse1;
+  double CpuHz() const { return pal ? kPalCpuHz : kNtscCpuHz; }
+  bool pal = false;
 };
 
-// A steady pulse 1 tone: duty 2, constant volume 15, length halted.
-void PlayPulse(uint16_t period, uint8_t sweep = 0) {
-  for (auto w : {std::pair<uint16_t, uint8_t>{0x4015, 0x01},
-                 {0x4000, 0xBF},
-                 {0x4001, sweep},
-                 {0x4002, uint8_t(period)},
-                 {0x4003, uint8_t(period >> 8)}})
-    WriteCpu(w.first, w.second);
+int Peak(const std::vector<int16_t>& s) {
+  int peak = 0;
+  for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
+  return peak;
 }
 
-TEST_F(Apu, PulseSilencedByShortPeriodAndSweepLimit) {
+double Rms(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+  to = std::min(to, s.size());
+  double sum = 0;
+  for (size_t i = from; i < to; i++) sum += double(s[i]) * s[i];
+  return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+// Upward crossings through a band around zero, over the whole run, in Hz.
+double Frequency(const std::vector<int16_t>& s) {
+  const int band = Peak(s) / 10;
+  std::vector<size_t> rises;
+  bool low = false;
+  for (size_t i = 0; i < s.size(); i++) {
+    if (s[i] < -band) low = true;
+    if (low && s[i] > band) {
+      rises.push_back(i);
+      low = false;
+    }
+  }
+  if (rises.size() < 3) return 0;
+  return double(rises.size() - 1) * kSampleRate / double(rises.back() - rises.front());
+}
+
+// The lag, in samples, at which the sound best repeats itself.
+int RepeatLag(const std::vector<int16_t>& s, int from, int to) {
+  int best = 0;
+  double best_sum = -1e300;
+  for (int lag = from; lag <= to; lag++) {
+    double sum = 0;
+    for (size_t i = 0; i + lag < s.size(); i++) sum += double(s[i]) * s[i + lag];
+    sum /= double(s.size() - lag);
+    if (sum > best_sum) best_sum = sum, best = lag;
+  }
+  return best;
+}
+
+// Pulse 1 at full constant volume, duty 2, its length halted.
+Writes Pulse1(int period, uint8_t sweep = 0) {
+  return {{0x4015, 0x01},
+          {0x4000, 0xBF},
+          {0x4001, sweep},
+          {0x4002, uint8_t(period)},
+          {0x4003, uint8_t(period >> 8)}};
+}
+
+Writes Triangle(int period) {
+  return {
+      {0x4015, 0x04}, {0x4008, 0xFF}, {0x400A, uint8_t(period)}, {0x400B, uint8_t(period >> 8)}};
+}
+
+TEST_F(Sound, PitchFollowsTheConsolesTimers) {
   struct {
-    uint16_t period;
+    bool pal;
+    Writes writes;
+    double cpu_cycles;  // of one waveform period
+  } cases[] = {
+      {false, Pulse1(50), 16 * 51},  // 2193 Hz
+      {false, Pulse1(253), 16 * 254}, {false, Triangle(100), 32 * 101},
+      {true, Pulse1(50), 16 * 51},    {true, Triangle(300), 32 * 301},
+  };
+  for (auto& c : cases) {
+    Load(c.pal);
+    Write(c.writes);
+    const double expected = CpuHz() / c.cpu_cycles;
+    // Heard at 44100 samples a second, each sample its share of a frame.
+    const double heard = kSampleRate * CyclesPerSample() / c.cpu_cycles;
+    EXPECT_NEAR(heard, expected, expected * 0.002) << "the frame rate is not the console's";
+    EXPECT_NEAR(Frequency(Play(30)), expected, expected * 0.005)
+        << (c.pal ? "PAL " : "NTSC ") << c.cpu_cycles << " cycles";
+  }
+}
+
+TEST_F(Sound, SweepUnitMutesAndNegatesLikeTheConsole) {
+  struct {
+    int period;
     uint8_t sweep;
     bool sounds;
   } cases[] = {
-      {7, 0, false},   {8, 0, true},
-      {1023, 0, true}, {1024, 0, false},  // shift 0 limits an increasing sweep to 1023
-      {1024, 8, true},                    // no limit while negating
-      {1365, 1, true}, {1366, 1, false},
+      {7, 0x00, false},     {8, 0x00, true},      {0x3FF, 0x00, true},
+      {0x400, 0x00, false},  // shift 0 targets twice the period, disabled or not
+      {0x400, 0x08, true},   // a negated target never passes $7FF
+      {0x555, 0x01, true},  {0x556, 0x01, false},
   };
   for (auto& c : cases) {
-    PlayPulse(c.period, c.sweep);
-    EXPECT_EQ(Peak() > 0, c.sounds) << "period " << c.period << " sweep " << int(c.sweep);
+    Load();
+    Write(Pulse1(c.period, c.sweep));
+    EXPECT_EQ(Rms(Play(4)) > 100, c.sounds) << "period " << c.period << " sweep " << int(c.sweep);
   }
-}
 
-// Upward crossings of half the peak, over several frames, give the pitch.
-double MeasuredFrequency(Channel channel, int frames) {
-  std::vector<uint8_t> all;
-  for (int f = 0; f < frames; f++) {
-    RenderApuFrame();
-    all.insert(all.end(), ApuChannelBuffers[channel],
-               ApuChannelBuffers[channel] + kSamplesPerFrame);
-  }
-  const int half = *std::max_element(all.begin(), all.end()) / 2;
-  std::vector<size_t> rises;
-  for (size_t i = 1; i < all.size(); i++)
-    if (all[i - 1] <= half && all[i] > half) rises.push_back(i);
-  if (rises.size() < 2) return 0;
-  return (rises.size() - 1) * double(kSampleRate) / double(rises.back() - rises.front());
-}
-
-TEST_F(Apu, PitchFollowsThePeriod) {
-  // One waveform cycle is 2^29 of phase; a pulse steps 2 x 681417728 / period a
-  // sample, the triangle half that.
-  struct {
-    Channel channel;
-    int period;
-  } cases[] = {{kPulse1, 253}, {kPulse1, 1000}, {kPulse1, 40}, {kTriangle, 253}};
-  for (auto& c : cases) {
-    const double step = (c.channel == kPulse1 ? 2.0 : 1.0) * 681417728 / c.period;
-    const double expected = kSampleRate * std::floor(step) / 536870912.0;
-    if (c.channel == kPulse1) {
-      PlayPulse(uint16_t(c.period));
-    } else {
-      Write({{0x4015, 0x04},
-             {0x4008, 0xFF},
-             {0x400A, uint8_t(c.period)},
-             {0x400B, uint8_t(c.period >> 8)}});
-    }
-    EXPECT_NEAR(MeasuredFrequency(c.channel, 30), expected, expected * 0.005)
-        << "channel " << c.channel << " period " << c.period;
-  }
-}
-
-TEST_F(Apu, PulseLengthCounterAndHalt) {
-  // Length index 0 is 5 frames; bit 5 of $4000 keeps the tone past it.
-  Write({{0x4015, 0x01}, {0x4000, 0x9F}, {0x4002, 0x00}, {0x4003, 0x01}});
-  EXPECT_EQ(SoundingFrames(20), 5);
-  Console.ApuRegisterImage[0x15] = 0;  // leave only the counters in the status
-  EXPECT_EQ(ReadApuStatus() & 1, 0);
-  Write({{0x4002, 0x10}});  // the low byte alone reloads the length from the last $4003
-  EXPECT_EQ(SoundingFrames(20), 5);
-  Write({{0x4000, 0xBF}, {0x4003, 0x01}});
-  EXPECT_EQ(SoundingFrames(20), 20);
-  Write({{0x4015, 0x00}});
-  EXPECT_EQ(Peak(), 0) << "a cleared enable bit silences the channel";
-}
-
-TEST_F(Apu, EnableBitsCarryToLaterFramesAndPowerOn) {
-  Write({{0x4015, 0x01}});
-  Render();
-  ResetApu();
-  Write({{0x4000, 0xBF}, {0x4002, 0x00}, {0x4003, 0x01}});
-  EXPECT_GT(Peak(), 0);
-  Write({{0x4015, 0x00}});
-  Render();
-  Write({{0x4003, 0x01}});
-  EXPECT_EQ(Peak(), 0);
-}
-
-TEST_F(Apu, SecondWriteOfThePeriodWins) {
-  PlayPulse(300);
-  Write({{0x4003, 0x00}});  // period $02C replaces $12C before the first sample
-  const double expected = kSampleRate * double(1362835456 / 0x2C) / 536870912;
-  EXPECT_NEAR(MeasuredFrequency(kPulse1, 30), expected, expected * 0.005);
-}
-
-TEST_F(Apu, EnvelopeDecaysAndLoops) {
-  // Reload 1: the level drops at every clock point after the restart, three a frame.
-  Write({{0x4015, 0x01}, {0x4000, 0x80}, {0x4002, 0x00}, {0x4003, 0x09}});
-  std::vector<int> peaks;
-  for (int f = 0; f < 6; f++) peaks.push_back(Peak());
-  EXPECT_EQ(peaks, (std::vector<int>{127, 102, 76, 51, 25, 0}));
-  Write({{0x4000, 0xA0}, {0x4003, 0x09}});  // looping: 15 follows 0
-  for (int f = 0; f < 5; f++) Render();
-  EXPECT_EQ(Peak(), 127);
-}
-
-TEST_F(Apu, SweepUnitsDifferInTheNegatedChange) {
-  // Shift 1, sweep period 1, negate: pulse 1 subtracts one more than pulse 2.
+  // Enabled, divider period 7, negate, shift 1: one step in the first frame.
+  Load();
   for (uint16_t base : {0x4000, 0x4004})
     Write({{base, 0xBF},
-           {uint16_t(base + 1), 0x99},
+           {uint16_t(base + 1), 0xF9},
            {uint16_t(base + 2), 100},
-           {uint16_t(base + 3), 0x00}});
+           {uint16_t(base + 3), 0}});
   Write({{0x4015, 0x03}});
-  RenderApuFrame();
-  // Sample 0 sweeps both, and each once more within the frame.
-  EXPECT_EQ(Console.apu_channels.pulse[0].period, 24u);  // 100 - 51, 49 - 25
-  EXPECT_EQ(Console.apu_channels.pulse[1].period, 25u);  // 100 - 50, 50 - 25
+  Play(1);
+  EXPECT_EQ(Console.apu_channels.pulse[0].period, 49) << "pulse 1 negates in ones' complement";
+  EXPECT_EQ(Console.apu_channels.pulse[1].period, 50) << "pulse 2 in two's complement";
 }
 
-TEST_F(Apu, TriangleLinearCounter) {
-  channel = kTriangle;
-  Write({{0x4015, 0x04}, {0x4008, 0x80}, {0x400A, 0x40}, {0x400B, 0x08}});
-  EXPECT_EQ(Peak(), 0) << "$80 loads a linear count of 0";
-  Console.ApuRegisterImage[0x15] = 0;  // leave only the counters in the status
-  EXPECT_EQ(ReadApuStatus() & 4, 0);
-  // Counting starts three clock points after a write with the control flag clear.
-  Write({{0x4008, 0x01}});
-  EXPECT_GT(Peak(), 0);
-  Write({{0x4008, 0x81}});  // 64 clock points, three a frame
-  EXPECT_EQ(ReadApuStatus() & 4, 4);
-  EXPECT_EQ(SoundingFrames(40), 21);
-  EXPECT_EQ(ReadApuStatus() & 4, 0);
+// Frames the channel's $4015 bit stays set after its length is loaded.
+int FramesWhileSet(uint8_t bit, int limit) {
+  int frames = 0;
+  while (frames < limit && (ReadApuStatus() & bit)) {
+    RunFrame();
+    frames++;
+  }
+  return frames;
 }
 
-TEST_F(Apu, NoiseSoundsForItsDoubledLength) {
-  channel = kNoise;
-  Write({{0x4015, 0x08}, {0x400C, 0x1F}, {0x400E, 0x04}, {0x400F, 0x00}});
-  const uint8_t* out = Render();
-  EXPECT_EQ(*std::max_element(out, out + kSamplesPerFrame), 15);
-  EXPECT_GT(std::count(out, out + kSamplesPerFrame, 0), 100) << "noise must not be a constant";
-  EXPECT_EQ(SoundingFrames(20), 9) << "length index 0 counts 5 x 2 frames";
-  Write({{0x400C, 0x3F}, {0x400F, 0x00}});
-  EXPECT_EQ(SoundingFrames(20), 20) << "bit 5 halts the length counter";
-}
-
-TEST_F(Apu, FullScaleDacHalvesTriangleAndNoise) {
-  Write({{0x4015, 0x0C},
-         {0x4008, 0xFF},
-         {0x400A, 0x40},
-         {0x400B, 0x08},
-         {0x400C, 0x3F},
-         {0x400E, 0x04},
-         {0x400F, 0x08}});
-  auto peaks = [] {
-    RenderApuFrame();
-    return std::make_pair(
-        *std::max_element(ApuChannelBuffers[kTriangle],
-                          ApuChannelBuffers[kTriangle] + kSamplesPerFrame),
-        *std::max_element(ApuChannelBuffers[kNoise], ApuChannelBuffers[kNoise] + kSamplesPerFrame));
+TEST_F(Sound, LengthCountersCountHalfFrames) {
+  struct {
+    uint8_t mode;  // $4017
+    uint16_t base;
+    uint8_t reg0;  // halt in bit 5 (bit 7 for the triangle)
+    int index;
+    int length;  // the console's table
+  } cases[] = {
+      {0x00, 0x4000, 0x10, 0, 10},  {0x00, 0x4000, 0x10, 1, 254}, {0x00, 0x4004, 0x10, 4, 40},
+      {0x00, 0x4008, 0x01, 31, 30}, {0x00, 0x400C, 0x10, 23, 22}, {0x80, 0x4000, 0x10, 1, 254},
+      {0x80, 0x400C, 0x10, 8, 160},
   };
-  EXPECT_EQ(peaks(), std::make_pair(uint8_t(127), uint8_t(15)));
-  Write({{0x4011, 127}});
-  peaks();  // the DMC renders after them, so the halving shows a frame later
-  EXPECT_EQ(peaks(), std::make_pair(uint8_t(63), uint8_t(7)));
-  Write({{0x4011, 50}});
-  peaks();
-  EXPECT_EQ(peaks(), std::make_pair(uint8_t(63), uint8_t(7))) << "only 0 ends the halving";
-  Write({{0x4011, 0}});
-  peaks();
-  EXPECT_EQ(peaks(), std::make_pair(uint8_t(127), uint8_t(15)));
+  for (auto& c : cases) {
+    Load();
+    const uint8_t bit = uint8_t(1 << ((c.base - 0x4000) / 4));
+    Write({{0x4017, c.mode},
+           {0x4015, bit},
+           {c.base, c.reg0},
+           {uint16_t(c.base + 3), uint8_t(c.index << 3)}});
+    // Two half frames a sequence: 29830 cycles in 4-step mode, 37282 in 5-step.
+    const double per_frame = 2 * kNtscFrameCycles / (c.mode ? 37282 : 29830);
+    EXPECT_NEAR(FramesWhileSet(bit, 300), c.length / per_frame, 1.0)
+        << "$" << std::hex << c.base << " index " << std::dec << c.index << " mode " << int(c.mode);
+  }
+
+  // A halted counter holds; a cleared enable bit empties it and refuses loads.
+  Load();
+  Write({{0x4015, 0x01}, {0x4000, 0x30}, {0x4003, 0x00}});
+  EXPECT_EQ(FramesWhileSet(1, 20), 20);
+  Write({{0x4000, 0x10}});
+  EXPECT_NEAR(FramesWhileSet(1, 20), 5, 1);
+  Write({{0x4003, 0x08}, {0x4015, 0x00}});
+  EXPECT_EQ(ReadApuStatus() & 1, 0);
+  Write({{0x4003, 0x08}});
+  EXPECT_EQ(ReadApuStatus() & 1, 0);
 }
 
-class ApuDmc : public Apu {
+TEST_F(Sound, NoiseShiftsAtTheTablesRate) {
+  struct {
+    bool pal;
+    uint8_t reg2;  // mode bit 7, period index
+    int period;    // the console's table
+    int sequence;  // steps before the register repeats
+  } cases[] = {
+      {false, 0x84, 64, 93}, {false, 0x82, 16, 93}, {false, 0x00, 4, 32767},
+      {true, 0x84, 60, 93},  {true, 0x89, 236, 93},
+  };
+  for (auto& c : cases) {
+    Load(c.pal);
+    Write({{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, c.reg2}, {0x400F, 0x00}});
+    const double expected = c.sequence * c.period / CyclesPerSample();
+    const std::vector<int16_t> sound = Play(c.sequence > 1000 ? 12 : 4);
+    EXPECT_NEAR(RepeatLag(sound, int(expected * 0.9), int(expected * 1.1)), expected, 1.0)
+        << (c.pal ? "PAL" : "NTSC") << " $400E = $" << std::hex << int(c.reg2);
+  }
+}
+
+class SoundDmc : public Sound {
  protected:
-  void SetUp() override {
-    channel = kDmc;
-    TestCartridge cart = MakeTaggedCartridge(0, 2, 1);
-    std::fill(cart.prg.begin() + 0x4000, cart.prg.begin() + 0x4400, 0xFF);  // $C000-$C3FF
+  // $C000 on: runs of eight $FF and eight $00 bytes, a 128-bit sawtooth.
+  void LoadSamples(bool with_pal = false) {
+    TestCartridge cart = ProgramCartridge({}, with_pal);
+    for (int i = 0; i < 0x3F00; i++) cart.prg[0x4000 + i] = (i / 8) % 2 ? 0x00 : 0xFF;
     Load(cart);
   }
 };
 
-TEST_F(ApuDmc, SampleWithoutLoopEndingMidFrame) {
-  struct {
-    uint8_t length;
-    bool sounds;
-  } cases[] = {{0x00, false}, {0x10, true}};  // 8 bits end in 14 samples; 2056 bits do not
-  for (auto& c : cases) {
-    Write({{0x4015, 0x00}, {0x4010, 0x0F}, {0x4012, 0x00}, {0x4013, c.length}, {0x4015, 0x10}});
-    const uint8_t* out = Render();
-    EXPECT_EQ(*std::max_element(out, out + kSamplesPerFrame) > 0, c.sounds)
-        << "length " << int(c.length);
-  }
-  // All ones read from the cartridge climb the level by one a bit, to 63; the
-  // output is 2.5 x the level.
-  Write({{0x4015, 0x00}, {0x4011, 0}, {0x4013, 0x10}, {0x4015, 0x10}});
-  const uint8_t* out = Render();
-  EXPECT_LE(out[0], 5);
-  EXPECT_TRUE(std::is_sorted(out, out + kSamplesPerFrame));
-  EXPECT_EQ(out[200], 157);
-
-  // The ended sample disabled the channel: the next frame's $4011 write only
-  // shows through the spread raw values (64), not as a level (160).
-  Write({{0x4015, 0x00}, {0x4013, 0x00}, {0x4015, 0x10}});
-  Render();
-  Write({{0x4011, 64}});
-  out = Render();
-  EXPECT_EQ(std::count(out, out + kSamplesPerFrame, 64), kSamplesPerFrame);
-}
-
-TEST_F(ApuDmc, DirectLevelIsClampedToAByte) {
-  Write({{0x4015, 0x10}, {0x4011, 0x7F}});
-  const uint8_t* out = Render();
-  EXPECT_EQ(std::count(out, out + kSamplesPerFrame, 255), kSamplesPerFrame);  // 127 x 2.5 + 1
-}
-
-TEST_F(ApuDmc, RawWritesSpreadOverTheFrame) {
-  struct Case {
-    std::vector<uint8_t> values;
-    std::vector<std::pair<int, uint8_t>> runs;  // length, value
-  };
-  std::vector<Case> cases;
-  Case many;  // 300 values: the share shrinks from 3 samples to 2, the last is dropped
-  for (int k = 0; k < 300; k++) many.values.push_back(uint8_t(8 + k % 100));
-  for (int k = 0; k < 299; k++) many.runs.push_back({k < 137 ? 3 : 2, uint8_t(8 + k % 100)});
-  cases.push_back(many);
-  cases.push_back({{20, 30}, {{368, 20}, {367, 30}}});
-  cases.push_back({{40, 7, 90}, {{246, 40}, {246, 0}, {243, 90}}});  // below 8 counts as 0
-  for (const Case& c : cases) {
-    Write({{0x4015, 0x00}, {0x4010, 0x00}});
-    for (uint8_t v : c.values) Write({{0x4011, v}});
-    const uint8_t* out = Render();
-    std::vector<uint8_t> expected;
-    for (auto& run : c.runs) expected.insert(expected.end(), run.first, run.second);
-    ASSERT_EQ(expected.size(), size_t(kSamplesPerFrame));
-    EXPECT_EQ(std::vector<uint8_t>(out, out + kSamplesPerFrame), expected)
-        << c.values.size() << " values";
+TEST_F(SoundDmc, LongestSampleLastsItsBitsAtTheRate) {
+  for (bool with_pal : {false, true}) {
+    LoadSamples(with_pal);
+    Write({{0x4010, 0x0F}, {0x4011, 0}, {0x4012, 0x00}, {0x4013, 0xFF}, {0x4015, 0x10}});
+    const int rate = with_pal ? 50 : 54;
+    const double frames = 32648.0 * rate / (with_pal ? kPalFrameCycles : kNtscFrameCycles);
+    const std::vector<int16_t> sound = Play(70);
+    const int band = Peak(sound) / 5;
+    size_t last = 0;
+    for (size_t i = 0; i < sound.size(); i++)
+      if (std::abs(sound[i]) > band) last = i;
+    EXPECT_NEAR(double(last) / SamplesPerFrame(), frames, 1.0) << (with_pal ? "PAL" : "NTSC");
+    EXPECT_NEAR(Frequency(std::vector<int16_t>(sound.begin(), sound.begin() + last)),
+                CpuHz() / (128.0 * rate), CpuHz() / (128.0 * rate) * 0.01);
+    EXPECT_EQ(ReadApuStatus() & 0x10, 0) << "the sample has ended";
   }
 }
 
-TEST_F(Apu, WriteLogWrapsAndKeepsOrder) {
-  for (int i = 0; i < kApuLogEntries; i++) WriteApuRegister(0x4002, 0x11);
-  EXPECT_EQ(Console.apu_log_pos, 0u);
-  WriteApuRegister(0x4006, 0x22);  // the 15001st write lands in entry 0
-  EXPECT_EQ(Console.apu_log_pos, 1u);
-  EXPECT_EQ(Console.ApuWriteLog[0].code, 6);
-  EXPECT_EQ(Console.ApuWriteLog[0].value, 0x22);
-  EXPECT_EQ(Console.ApuWriteLog[1].code, 2);
-  RenderApuFrame();
-  EXPECT_EQ(Console.apu_log_pos, 0u);
-  EXPECT_EQ(Console.apu_channels.pulse[0].reg[2], 0) << "only entry 0 is replayed";
-  EXPECT_EQ(Console.apu_channels.pulse[1].reg[2], 0x22);
+TEST_F(SoundDmc, FetchWrapsToTheLowBankAndLoops) {
+  LoadSamples();
+  // 65 bytes from $FFC0: the 65th is fetched from $8000.
+  Write({{0x4010, 0x0F}, {0x4012, 0xFF}, {0x4013, 0x04}, {0x4015, 0x10}});
+  Play(2);
+  EXPECT_EQ(ReadApuStatus() & 0x10, 0);
+  EXPECT_EQ(Console.apu_channels.dmc.addr, 0x8001);
+
+  // Looping: still playing after many lengths, and no interrupt flag.
+  Write({{0x4010, 0xCF}, {0x4013, 0x00}, {0x4015, 0x10}});
+  Play(10);
+  EXPECT_EQ(ReadApuStatus() & 0x90, 0x10);
+  Write({{0x4010, 0x8F}});  // the loop flag cleared ends it at its end
+  Play(1);
+  EXPECT_EQ(ReadApuStatus() & 0x90, 0x80);
 }
 
-TEST_F(Apu, StatusReadAndFrameInterruptFlag) {
-  Write({{0x4015, 0x0F}});
-  EXPECT_EQ(ReadApuStatus() & 0x0F, 0x0F) << "the written bits show whatever the counters hold";
-  Write({{0x4015, 0x01}, {0x4003, 0x08}});
-  EXPECT_EQ(ReadApuStatus(), 0x01);
-  RenderApuFrame();
+TEST_F(SoundDmc, InterruptFlagAndDirectLoads) {
+  // CLI: the handler counts into $11; its $4015 read does not acknowledge the
+  // DMC, so it runs again until $4015 is written.
+  Load(ProgramCartridge({0x58}));
+  Write({{0x4017, 0x40}, {0x4010, 0x8F}, {0x4013, 0x00}, {0x4015, 0x10}});
+  Play(1);
+  EXPECT_EQ(ReadApuStatus() & 0x80, 0x80);
+  EXPECT_EQ(ReadApuStatus() & 0x80, 0x80) << "reading does not clear the DMC flag";
+  EXPECT_GT(Console.RAM[0x11], 1) << "the interrupt stays requested";
   Write({{0x4015, 0x00}});
-  EXPECT_EQ(ReadApuStatus(), 0x01) << "the length counter is read as the last frame left it";
-  Console.ApuRegisterImage[0x15] |= 0x40;  // as the frame driver raises the interrupt
-  EXPECT_EQ(ReadApuStatus() & 0x40, 0x40);
-  EXPECT_EQ(ReadApuStatus() & 0x40, 0) << "the read acknowledges the interrupt";
+  EXPECT_EQ(ReadApuStatus() & 0x80, 0);
+  const uint8_t handled = Console.RAM[0x11];
+  Play(2);
+  EXPECT_EQ(Console.RAM[0x11], handled);
 
-  for (auto c : {std::pair<uint8_t, int>{0x00, 1}, {0x40, 0}, {0x80, 0}, {0xC0, 0}, {0x1F, 1}}) {
-    Write({{0x4017, c.first}});
-    EXPECT_EQ(Console.frame_irq_enabled, c.second) << "$4017 = " << int(c.first);
+  // $4011 sets the level at once: a step, which the filters let settle to zero.
+  Write({{0x4011, 0x7F}});
+  const std::vector<int16_t> step = Play(6);
+  EXPECT_GT(Peak(step), 10000);
+  EXPECT_LT(Peak(std::vector<int16_t>(step.end() - 735, step.end())), 30);
+}
+
+TEST_F(SoundDmc, SampleIsReadFromTheBankMappedAtTheFetch) {
+  // Board 7: both 32 KiB banks run the same program, which waits for $10,
+  // lets about 45 lines pass and maps bank 1. Bank 0 holds $FF bytes at
+  // $C000, bank 1 $00: the level climbs, then falls after the switch.
+  const uint8_t program[] = {0xA5, 0x10, 0xF0, 0xFC,               // wait for $10
+                             0xA0, 0x04, 0xA2, 0x00, 0xCA, 0xD0,   // 4 x 256 x DEX
+                             0xFD, 0x88, 0xD0, 0xFA, 0xA9, 0x01,   // LDA #1
+                             0x8D, 0x00, 0x80, 0x4C, 0x13, 0x80};  // STA $8000; spin
+  TestCartridge cart = MakeTaggedCartridge(7, 4, 0);
+  for (int bank = 0; bank < 2; bank++) {
+    uint8_t* base = cart.prg.data() + bank * 0x8000;
+    std::copy(std::begin(program), std::end(program), base);
+    std::fill(base + 0x4000, base + 0x7000, bank == 0 ? 0xFF : 0x00);
+    base[0x7FFC] = 0x00, base[0x7FFD] = 0x80;
+  }
+  Load(cart);
+  Write({{0x4010, 0x0F}, {0x4011, 0}, {0x4012, 0x00}, {0x4013, 0xFF}, {0x4015, 0x10}});
+  Console.RAM[0x10] = 1;
+  const std::vector<int16_t> sound = Play(1);
+  const double fall = double(std::min_element(sound.begin(), sound.end()) - sound.begin());
+  EXPECT_GT(fall * CyclesPerSample(), 4500) << "the level falls only after the switch";
+  EXPECT_EQ(Console.apu_channels.dmc.dac, 0);
+}
+
+TEST_F(Sound, MixIsCentredOnZero) {
+  Load();
+  Write(Pulse1(200));
+  Write({{0x4015, 0x0D},
+         {0x4008, 0xFF},
+         {0x400A, 0x80},
+         {0x400B, 0x00},
+         {0x400C, 0x36},
+         {0x400E, 0x05},
+         {0x400F, 0x00},
+         {0x4011, 0x40}});
+  const std::vector<int16_t> sound = Play(60);
+  const size_t half = sound.size() / 2;
+  const double mean =
+      std::accumulate(sound.begin() + half, sound.end(), 0.0) / double(sound.size() - half);
+  EXPECT_GT(Rms(sound, half), 2000);
+  EXPECT_LT(std::abs(mean), Rms(sound, half) * 0.01);
+  Write({{0x4015, 0x00}, {0x4011, 0x00}});
+  const std::vector<int16_t> after = Play(10);
+  EXPECT_LT(Peak(std::vector<int16_t>(after.end() - 735, after.end())), 30)
+      << "silence settles at zero";
+}
+
+TEST_F(Sound, StatusReportsCountersAndFlags) {
+  Load();
+  Write({{0x4015, 0x0F}});
+  EXPECT_EQ(ReadApuStatus(), 0) << "enable bits alone load no counter";
+  Write({{0x4003, 0x08}, {0x4007, 0x08}, {0x400B, 0x08}, {0x400F, 0x08}});
+  EXPECT_EQ(ReadApuStatus(), 0x0F);
+
+  struct {
+    uint8_t mode;
+    bool flag;
+  } modes[] = {{0x00, true}, {0x40, false}, {0x80, false}, {0xC0, false}};
+  for (auto& m : modes) {
+    Write({{0x4017, m.mode}});
+    ReadApuStatus();
+    Play(2);
+    EXPECT_EQ(ReadApuStatus() & 0x40, m.flag ? 0x40 : 0) << "$4017 = " << int(m.mode);
+    EXPECT_EQ(ReadApuStatus() & 0x40, 0) << "the read clears the flag";
+  }
+
+  struct {
+    uint8_t value;
+    bool keeps;
+  } writes[] = {{0x00, true}, {0x80, true}, {0x40, false}, {0xC0, false}};
+  for (auto& w : writes) {
+    Write({{0x4017, 0x00}});
+    Play(2);
+    Write({{0x4017, w.value}});
+    EXPECT_EQ(ReadApuStatus() & 0x40, w.keeps ? 0x40 : 0) << "$4017 = " << int(w.value);
   }
 }
 
-TEST_F(Apu, MixQueuesOneFrameUnlessMuted) {
-  EXPECT_EQ(open_calls, 1) << "power-on reopens the sound output";
-  PlayPulse(200);
-  Write({{0x4015, 0x05}, {0x4008, 0xFF}, {0x400A, 0x40}, {0x400B, 0x08}});
-  RenderApuFrame();
-  ASSERT_EQ(queue_calls, 1);
-  ASSERT_EQ(queued.size(), size_t(kSamplesPerFrame));
-  for (int i = 0; i < kSamplesPerFrame; i++) {
-    int sum = 0;
-    for (int c = 0; c < kApuChannels; c++) sum += ApuChannelBuffers[c][i];
-    ASSERT_EQ(queued[i], sum * 32) << "sample " << i;
+TEST_F(Sound, FramesRenderTheCartridgesShare) {
+  for (bool with_pal : {false, true}) {
+    Load(with_pal);
+    const int nominal = with_pal ? 882 : 735;
+    Play(3);
+    EXPECT_EQ(int(captured.size()), 3 * nominal);
+    SetSampleNudge(-2);
+    Play(1);
+    EXPECT_EQ(int(captured.size()), nominal - 2);
+    SetSampleNudge(100);  // at most 0.5 %
+    Play(1);
+    EXPECT_EQ(int(captured.size()), nominal + nominal / 200);
+    SetSampleNudge(0);
   }
   MuteSound = 1;
-  RenderApuFrame();
-  EXPECT_EQ(queue_calls, 1);
+  Play(2);
+  EXPECT_EQ(queue_calls, 0);
 }
 
-TEST_F(Apu, NudgeStretchesTheFrameEvenly) {
-  PlayPulse(200);
-  Write({{0x4015, 0x05}, {0x4008, 0xFF}, {0x400A, 0x40}, {0x400B, 0x08}});
-  for (int nudge : {3, -3}) {
-    SetSampleNudge(nudge);
-    RenderApuFrame();
-    std::vector<int> mix(kSamplesPerFrame);
-    for (int i = 0; i < kSamplesPerFrame; i++)
-      for (int c = 0; c < kApuChannels; c++) mix[i] += ApuChannelBuffers[c][i] * 32;
-    const int count = kSamplesPerFrame + nudge;
-    ASSERT_EQ(queued.size(), size_t(count)) << "nudge " << nudge;
-    EXPECT_EQ(queued.front(), mix.front());
-    EXPECT_EQ(queued.back(), mix.back());
-    // Each sample lies between the two it is drawn from.
-    for (int j = 0; j < count; j++) {
-      const int i = j * (kSamplesPerFrame - 1) / (count - 1);
-      const int next = std::min(i + 1, kSamplesPerFrame - 1);
-      EXPECT_GE(queued[j], std::min(mix[i], mix[next])) << "nudge " << nudge << ", sample " << j;
-      EXPECT_LE(queued[j], std::max(mix[i], mix[next])) << "nudge " << nudge << ", sample " << j;
-    }
+TEST_F(Sound, AnyLoadedStatePlaysOn) {
+  // Zeroed timers would never reach their next clock; all-ones filter values
+  // are not numbers.
+  for (uint8_t fill : {0x00, 0xFF}) {
+    Load();
+    Write(Pulse1(100));
+    std::vector<uint8_t> state;
+    ASSERT_EQ(SaveStateBytes(&state), 0);
+    std::fill_n(state.begin() + offsetof(ConsoleState, apu_channels), sizeof(ApuChannelState),
+                fill);
+    ASSERT_EQ(LoadStateBytes(state.data(), state.size()), 0);
+    Write(Pulse1(100));
+    const std::vector<int16_t> sound = Play(10);
+    EXPECT_NEAR(Frequency(std::vector<int16_t>(sound.end() - 4 * 735, sound.end())),
+                kNtscCpuHz / 1616, 10)
+        << "filled with " << int(fill);
   }
 }
 
@@ -387,12 +433,11 @@ uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
   return v;
 }
 
-TEST(ApuRunner, AudioOptionWritesEveryFramesSamples) {
+TEST(SoundRunner, AudioOptionWritesEveryFramesSamples) {
   // A program that starts a halted pulse tone at period 253 and spins.
-  TestCartridge cart = MakeTaggedCartridge(0, 2, 1);
-  const uint8_t program[] = {0xA9, 0x01, 0x8D, 0x15, 0x40, 0xA9, 0xBF, 0x8D, 0x00, 0x40, 0xA9, 0xFD,
-                             0x8D, 0x02, 0x40, 0xA9, 0x00, 0x8D, 0x03, 0x40, 0x4C, 0x14, 0x80};
-  std::copy(std::begin(program), std::end(program), cart.prg.begin());
+  TestCartridge cart =
+      ProgramCartridge({0xA9, 0x01, 0x8D, 0x15, 0x40, 0xA9, 0xBF, 0x8D, 0x00, 0x40,
+                        0xA9, 0xFD, 0x8D, 0x02, 0x40, 0xA9, 0x00, 0x8D, 0x03, 0x40});
   const std::string rom = WriteTempFile("tone.nes", InesImage(cart));
   const std::string wav = rom + ".wav";
   ASSERT_EQ(RunHeadless(rom, "--frames 10 --audio '" + wav + "'").status, 0);
@@ -415,19 +460,17 @@ TEST(ApuRunner, AudioOptionWritesEveryFramesSamples) {
     }
   }
   EXPECT_TRUE(format_seen);
-  ASSERT_EQ(samples.size(), size_t(10 * kSamplesPerFrame));
-  // Full volume on duty 2: (17 x 15) >> 1 = 127 in the channel, x 32 in the mix.
-  EXPECT_EQ(*std::max_element(samples.end() - kSamplesPerFrame, samples.end()), 127 * 32);
-  EXPECT_EQ(*std::min_element(samples.begin(), samples.end()), 0);
+  ASSERT_EQ(samples.size(), size_t(10 * kSamplesPerFrameNtsc));
+  EXPECT_NEAR(Frequency(std::vector<int16_t>(samples.end() - 5 * 735, samples.end())),
+              kNtscCpuHz / (16 * 254), 4);
 }
 
-// The shared sound test cartridges through the headless runner. The others
-// expect length counters clocked twice a frame at exact cycles, $4015 showing
-// live counters and a DMC status bit, or $4017 acknowledging the frame
-// interrupt, none of which this frame-at-a-time sound has.
-TEST(ApuTestRoms, PassThroughTheRunner) {
-  const char* const passing[] = {"4-jitter.nes"};
-  for (const char* name : passing) {
+// The shared sound test cartridges through the headless runner.
+TEST(SoundTestRoms, PassThroughTheRunner) {
+  const char* const names[] = {"1-len_ctr.nes",    "2-len_table.nes",  "3-irq_flag.nes",
+                               "4-jitter.nes",     "5-len_timing.nes", "6-irq_flag_timing.nes",
+                               "7-dmc_basics.nes", "8-dmc_rates.nes"};
+  for (const char* name : names) {
     const std::string rom = RomPath(std::string("apu/apu_test/") + name);
     if (rom.empty()) GTEST_SKIP() << "shared test cartridges not found under " << TAVIK_ROMS;
     RunnerResult run = RunHeadless(rom, "--test-rom --frames 3000");

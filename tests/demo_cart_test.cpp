@@ -5,6 +5,7 @@
 // cartridge, so none of these tests skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -46,7 +47,7 @@ const Screen kScreens[] = {
      "--frames 2080 --press 100:START", "174057c0"},
 };
 // The opening A (pulse 1 alone, half duty, volume 15) as the runner mixes it.
-constexpr double kOpeningRms = 2032;
+constexpr double kOpeningRms = 1585;
 
 const std::string kDemo = TAVIK_DEMO;
 constexpr int kRate = 44100;
@@ -106,7 +107,9 @@ TEST(DemoCartridge, BankSwitchingShowsOnScreen) {
   EXPECT_EQ(lines[7], lines[0]);
 }
 
-// Upward zero crossings a second and RMS of a stretch, about its mean.
+// The pitch of a stretch, from the median time between upward crossings of a
+// band around its mean (a note struck again restarts its wave, which leaves
+// one longer period), and its RMS about the mean.
 struct Tone {
   double hz, rms;
 };
@@ -116,12 +119,19 @@ Tone Measure(const std::vector<int16_t>& samples, double from, double to) {
   for (size_t i = begin; i < end; i++) mean += samples[i];
   mean /= double(end - begin);
   double power = 0;
-  int crossings = 0;
+  for (size_t i = begin; i < end; i++) power += (samples[i] - mean) * (samples[i] - mean);
+  const double rms = std::sqrt(power / double(end - begin));
+  std::vector<size_t> rises;
+  bool low = false;
   for (size_t i = begin; i < end; i++) {
-    power += (samples[i] - mean) * (samples[i] - mean);
-    if (i > begin && samples[i - 1] < mean && samples[i] >= mean) crossings++;
+    if (samples[i] < mean - rms / 2) low = true;
+    if (low && samples[i] > mean + rms / 2) rises.push_back(i), low = false;
   }
-  return {crossings / (to - from), std::sqrt(power / double(end - begin))};
+  std::vector<size_t> periods;
+  for (size_t i = 1; i < rises.size(); i++) periods.push_back(rises[i] - rises[i - 1]);
+  if (periods.empty()) return {0, rms};
+  std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+  return {double(kRate) / double(periods[periods.size() / 2]), rms};
 }
 
 // The music opens with A4 (period 253: 440.4 Hz) alone for a bar, then the
@@ -130,7 +140,7 @@ TEST(DemoCartridge, MusicOpensWithTheKnownNote) {
   std::string wav = TempPath("music.wav");
   RunDemo("--frames 600 --audio " + Quote(wav));
   std::vector<int16_t> samples = ReadWavSamples(wav);
-  ASSERT_EQ(samples.size(), size_t(600 * kSamplesPerFrame));
+  ASSERT_EQ(samples.size(), size_t(600 * kSamplesPerFrameNtsc));
   Tone opening = Measure(samples, 0.2, 1.8);
   EXPECT_NEAR(opening.hz, 440.4, 4.4);
   EXPECT_NEAR(opening.rms, kOpeningRms, kOpeningRms * 0.1);
@@ -152,9 +162,9 @@ TEST(DemoCartridge, StateInTheMusicContinuesExactly) {
       RunDemo("--load-state " + Quote(state) + " --frames 200 --hash --audio " + Quote(resumed)),
       hash);
   std::vector<int16_t> whole = ReadWavSamples(straight), rest = ReadWavSamples(resumed);
-  ASSERT_EQ(whole.size(), size_t(400 * kSamplesPerFrame));
-  ASSERT_EQ(rest.size(), size_t(200 * kSamplesPerFrame));
-  EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.begin() + 200 * kSamplesPerFrame));
+  ASSERT_EQ(whole.size(), size_t(400 * kSamplesPerFrameNtsc));
+  ASSERT_EQ(rest.size(), size_t(200 * kSamplesPerFrameNtsc));
+  EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.begin() + 200 * kSamplesPerFrameNtsc));
 }
 
 // Battery RAM: "TAVIK", five entries of three letters and four digits, the

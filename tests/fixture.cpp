@@ -29,6 +29,21 @@ TestCartridge MakeTaggedCartridge(int mapper, int prg16_count, int chr8_count, u
   return cart;
 }
 
+TestCartridge ProgramCartridge(std::vector<uint8_t> main, bool pal) {
+  const uint8_t nmi_handler[] = {0xE6, 0x10, 0x40};                    // INC $10; RTI
+  const uint8_t irq_handler[] = {0xE6, 0x11, 0xAD, 0x15, 0x40, 0x40};  // INC $11; LDA $4015; RTI
+  TestCartridge cart = MakeTaggedCartridge(0, 2, 1);
+  cart.pal = pal;
+  size_t loop = main.size();
+  main.insert(main.end(), {0x4C, uint8_t(0x8000 + loop), 0x80});  // JMP to itself
+  std::copy(main.begin(), main.end(), cart.prg.begin());
+  std::copy(std::begin(nmi_handler), std::end(nmi_handler), cart.prg.begin() + 0x1000);
+  std::copy(std::begin(irq_handler), std::end(irq_handler), cart.prg.begin() + kIrqHandlerOffset);
+  const uint8_t vectors[] = {0x00, 0x90, 0x00, 0x80, 0x00, 0x91};
+  std::copy(std::begin(vectors), std::end(vectors), cart.prg.end() - 6);
+  return cart;
+}
+
 std::vector<uint8_t> InesImage(const TestCartridge& cart) {
   std::vector<uint8_t> bytes = {'N',
                                 'E',

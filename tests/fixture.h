@@ -19,6 +19,11 @@ struct TestCartridge {
 // A cartridge whose pieces carry their own numbers. The reset vector (in the
 // last piece) points at $8000 unless the test changes it.
 TestCartridge MakeTaggedCartridge(int mapper, int prg16_count, int chr8_count, uint8_t flags6 = 0);
+// A board-0 cartridge running main from $8000 and then spinning on a JMP to
+// itself. The NMI handler at $9000 counts into $10; the IRQ handler at $9100
+// counts into $11 and reads $4015, which acknowledges the frame interrupt.
+TestCartridge ProgramCartridge(std::vector<uint8_t> main, bool pal = false);
+constexpr int kIrqHandlerOffset = 0x1100;  // in TestCartridge::prg
 // The iNES file bytes of a cartridge.
 std::vector<uint8_t> InesImage(const TestCartridge& cart);
 // Writes bytes to a fresh file under the test temp folder; returns its path.

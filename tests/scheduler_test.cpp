@@ -16,24 +16,6 @@
 
 namespace {
 
-// Handlers: NMI at $9000 counts into $10, IRQ at $9100 counts into $11 and
-// acknowledges the frame interrupt; the main program starts at $8000.
-constexpr uint8_t kNmiHandler[] = {0xE6, 0x10, 0x40};                    // INC $10; RTI
-constexpr uint8_t kIrqHandler[] = {0xE6, 0x11, 0xAD, 0x15, 0x40, 0x40};  // INC $11; LDA $4015; RTI
-
-TestCartridge ProgramCartridge(std::vector<uint8_t> main, bool pal = false) {
-  TestCartridge cart = MakeTaggedCartridge(0, 2, 1);
-  cart.pal = pal;
-  size_t loop = main.size();
-  main.insert(main.end(), {0x4C, uint8_t(0x8000 + loop), 0x80});  // JMP to itself
-  std::copy(main.begin(), main.end(), cart.prg.begin());
-  std::copy(std::begin(kNmiHandler), std::end(kNmiHandler), cart.prg.begin() + 0x1000);
-  std::copy(std::begin(kIrqHandler), std::end(kIrqHandler), cart.prg.begin() + 0x1100);
-  const uint8_t vectors[] = {0x00, 0x90, 0x00, 0x80, 0x00, 0x91};
-  std::copy(std::begin(vectors), std::end(vectors), cart.prg.end() - 6);
-  return cart;
-}
-
 struct LineRecord {
   uint16_t scanline;
   uint8_t status;

@@ -39,8 +39,8 @@ class SyncAudioTest : public ::testing::Test {
 };
 
 std::vector<int16_t> Frame(int first) {
-  std::vector<int16_t> frame(kSamplesPerFrame);
-  for (int i = 0; i < kSamplesPerFrame; i++) frame[i] = int16_t(first + i);
+  std::vector<int16_t> frame(kSamplesPerFrameNtsc);
+  for (int i = 0; i < kSamplesPerFrameNtsc; i++) frame[i] = int16_t(first + i);
   return frame;
 }
 
@@ -57,9 +57,9 @@ TEST_F(SyncAudioTest, FramesReachTheCallbackInWholeBuffers) {
   EXPECT_TRUE(AudioPaces());
   EXPECT_TRUE(AllZero(Play())) << "nothing queued plays silence";
 
-  QueueAudio(Frame(1).data(), kSamplesPerFrame);  // 735 samples complete no buffer
+  QueueAudio(Frame(1).data(), kSamplesPerFrameNtsc);  // 735 samples complete no buffer
   EXPECT_TRUE(AllZero(Play()));
-  QueueAudio(Frame(1001).data(), kSamplesPerFrame);
+  QueueAudio(Frame(1001).data(), kSamplesPerFrameNtsc);
   std::vector<int16_t> out = Play();
   EXPECT_EQ(out[0], 1);
   EXPECT_EQ(out[734], 735);
@@ -95,7 +95,7 @@ TEST_F(SyncAudioTest, FailedOpenDropsSamplesWithoutWaiting) {
   EXPECT_STRNE(error, "");
   EXPECT_FALSE(AudioPaces());
   std::vector<int16_t> frame = Frame(1);
-  for (int i = 0; i < 100; i++) QueueAudio(frame.data(), kSamplesPerFrame);  // returns at once
+  for (int i = 0; i < 100; i++) QueueAudio(frame.data(), kSamplesPerFrameNtsc);  // returns at once
   EXPECT_TRUE(AllZero(Play()));
 }
 

@@ -707,6 +707,17 @@ class Running(GuiTest):
         match = re.fullmatch(r"Tavik - FPS: (\d+)", s.title())
         self.assertTrue(match and 58 <= int(match.group(1)) <= 62, s.title())
 
+    def test_pal_cartridge_runs_at_fifty_frames_a_second(self):
+        for settings in (None, "[Emulation]\nMuteSound=1\n"):
+            s = self.session(settings)
+            cartridge = os.path.join(s.folder, "demo (E).nes")  # the name marks it PAL
+            shutil.copy(DEMO, cartridge)
+            s.start(cartridge)
+            time.sleep(4)
+            match = re.fullmatch(r"Tavik - FPS: (\d+)", s.title())
+            self.assertTrue(match and 48 <= int(match.group(1)) <= 52, f"{settings}: {s.title()}")
+            s.close()
+
     def test_idle_title_scene_takes_a_fraction_of_a_core(self):
         # Unpaced, the scene took 14.2 s of processor time in these 5 s.
         s = self.session()
