@@ -40,7 +40,7 @@ int32_t CurrentLineTicks() {
 
 void StartFrame() {
   Console.cpu.odd_frame ^= 1;
-  if (Console.PPUMASK & 0x08) Console.vram_addr = Console.temp_addr & 0x7FFF;
+  if (Console.PPUMASK & 0x18) Console.vram_addr = Console.temp_addr & 0x7FFF;
   if (Console.chr_dirty) UpdatePatternCache();
   FindSprite0Line();
 }

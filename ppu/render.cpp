@@ -293,6 +293,8 @@ void DrawScanline() {
     }
   } else {
     FillBackdrop(out, 256);
+    // Sprites alone still run the fetches that move the scroll down a line.
+    if (Console.PPUMASK & 0x10) StepVertically();
   }
   MapperSlots.RenderSlot(0);
   if (!(Console.PPUMASK & 0x18)) return;

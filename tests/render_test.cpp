@@ -182,6 +182,12 @@ TEST(Background, FrameShowsTheRowsFromTheScroll) {
                 PatternValue(0, NameByte(0, row / 8, x / 8), row % 8, x % 8))
           << "line " << line << ", x " << x;
   }
+  // Sprites alone count as rendering: they reload the scroll too.
+  Console.PPUMASK = 0x10;
+  Console.vram_addr = 0;
+  Console.scanline = 261;
+  StepScanline();
+  EXPECT_EQ(Console.vram_addr, Console.temp_addr);
 }
 
 // A board that switches the left pattern table to the right table's pages
@@ -207,21 +213,26 @@ TEST(Background, FetchSlotBankSwitchReachesTheFollowingTiles) {
   }
 }
 
-TEST(Background, OffShowsTheBackdropAndLeavesThePosition) {
-  Load();
-  FillBackgroundMemory();
-  Console.PPUMASK = 0x08;
-  Console.vram_addr = 0x20A0;
-  Draw(10);
-  std::vector<uint8_t> bg_line(Console.BgPixelLine, Console.BgPixelLine + 256);
-  Console.PPUMASK = 0x16;
-  Console.vram_addr = 0x1234;
-  calls.clear();
-  Draw(11);
-  EXPECT_EQ(Console.vram_addr, 0x1234);
-  EXPECT_EQ(calls, (std::vector<SlotCall>{{'R', 1}, {'R', 0}}));
-  for (int x = 0; x < 256; x++) ASSERT_EQ(Line(11)[x], kBackdrop) << x;
-  EXPECT_EQ(std::vector<uint8_t>(Console.BgPixelLine, Console.BgPixelLine + 256), bg_line);
+// With sprites on, the console still renders: the position moves down a line
+// as under a drawn background. With both layers off it stays.
+TEST(Background, OffShowsTheBackdrop) {
+  for (uint8_t mask : {0x16, 0x06}) {
+    Load();
+    FillBackgroundMemory();
+    Console.PPUMASK = 0x08;
+    Console.vram_addr = 0x20A0;
+    Draw(10);
+    std::vector<uint8_t> bg_line(Console.BgPixelLine, Console.BgPixelLine + 256);
+    Console.PPUMASK = mask;
+    Console.vram_addr = 0x1234;
+    Console.temp_addr = 0x0405;
+    calls.clear();
+    Draw(11);
+    EXPECT_EQ(Console.vram_addr, mask & 0x10 ? 0x2625 : 0x1234) << int(mask);
+    EXPECT_EQ(calls, (std::vector<SlotCall>{{'R', 1}, {'R', 0}}));
+    for (int x = 0; x < 256; x++) ASSERT_EQ(Line(11)[x], kBackdrop) << x;
+    EXPECT_EQ(std::vector<uint8_t>(Console.BgPixelLine, Console.BgPixelLine + 256), bg_line);
+  }
 }
 
 // --- Sprites ----------------------------------------------------------------

@@ -296,16 +296,15 @@ struct CartridgeRun {
 };
 
 // The pictures: scroll.nes shows its scrolled map of tiles with the two-line
-// caption ending "RUNNING IN NTSC, 60HZ REFRESH"; the PAL demo its logo on
-// black (its star sprites, placed by raster waits, are gone once the logo
-// settles on this line-at-a-time picture), the NTSC run its "cannot run on
-// NTSC" notice; mmc1_a12.nes its blue test screen with the red
-// caption; smwstomp.nes the pillar between the two brick bands.
+// caption ending "RUNNING IN NTSC, 60HZ REFRESH"; the PAL demo its logo among
+// its moving star sprites, the NTSC run its "cannot run on NTSC" notice;
+// mmc1_a12.nes its blue test screen with the red caption; smwstomp.nes the
+// pillar between the two brick bands.
 TEST(BoardCartridges, RunWithoutFaults) {
   const std::vector<CartridgeRun> runs = {
       {"demos/scroll.nes", false, 0xA0, true, 0xD48D94FD},
       {"demos/Retrocoders - Years behind.NES", false, 0, false, 0xE52DFF05},
-      {"demos/Retrocoders - Years behind.NES", true, 0, false, 0xCF564E61},
+      {"demos/Retrocoders - Years behind.NES", true, 0, true, 0x7A76A6A9},
       {"mappers/mmc1_a12.nes", false, 0, false, 0x6E739281},
       {"mappers/smwstomp.nes", false, 0, true, 0x19825F12},
   };
