@@ -117,10 +117,12 @@ int BackgroundPixel(int x) {
 }
 
 // Colours the line from the palette indices and keeps their pattern values.
+// Both paths keep an index to the 16 background colours: a loaded state's
+// pattern cache may hold any byte.
 void ColourBackground(uint16_t* out) {
   const uint8_t* index = BgIndexLine + 8;
   for (int x = 0; x < 256; x++) {
-    out[x] = Console.PaletteColours[index[x]];
+    out[x] = Console.PaletteColours[index[x] & 0x0F];
     Console.BgPixelLine[x] = index[x] & 3;
   }
 }
@@ -139,9 +141,10 @@ void ColourBackground(uint16_t* out) {
       _mm_unpacklo_epi64(_mm_shuffle_epi8(first, low_bytes), _mm_shuffle_epi8(second, low_bytes)));
   __m256i high = _mm256_broadcastsi128_si256(_mm_unpacklo_epi64(
       _mm_shuffle_epi8(first, high_bytes), _mm_shuffle_epi8(second, high_bytes)));
-  const __m256i pattern_bits = _mm256_set1_epi8(3);
+  const __m256i pattern_bits = _mm256_set1_epi8(3), colour_bits = _mm256_set1_epi8(0x0F);
   for (int x = 0; x < 256; x += 32) {
-    __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(BgIndexLine + 8 + x));
+    __m256i index = _mm256_and_si256(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(BgIndexLine + 8 + x)), colour_bits);
     __m256i l = _mm256_shuffle_epi8(low, index), h = _mm256_shuffle_epi8(high, index);
     // Per 128-bit half: pixels 0-7 and 16-23 in one, 8-15 and 24-31 in the other.
     __m256i a = _mm256_unpacklo_epi8(l, h), b = _mm256_unpackhi_epi8(l, h);

@@ -682,6 +682,33 @@ TEST(FrameConversion, RoundsEachChannel) {
   UseAvx2 = host_avx2;
 }
 
+// A pattern cache holding bytes no decode makes (a damaged state) still
+// colours from the 16 background entries, alike on both paths.
+TEST(VectorUnits, DamagedPatternCacheStaysInThePalette) {
+  InitCoreOnce();
+  ASSERT_EQ(LoadCartridge(TAVIK_DEMO), 0);
+  ASSERT_EQ(PowerOn(), 0);
+  RunFrame();  // the pattern pages decoded: nothing rewrites the cache below
+  const bool host_avx2 = UseAvx2;
+  std::vector<uint16_t> lines[2];
+  for (bool wide : {false, true}) {
+    if (wide && !host_avx2) continue;
+    UseAvx2 = wide;
+    for (int i = 0; i < kPatternCacheSize; i++) Console.PatternCache[i] = uint8_t(i * 37 + 200);
+    for (int i = 0; i < 32; i++) Console.PaletteColours[i] = uint16_t(0x1000 + i);
+    Console.PPUMASK = 0x0A;
+    Console.vram_addr = 0x2345;  // the same row both times
+    Console.scanline = 20;
+    DrawScanline();
+    lines[wide].assign(Console.FrameBuffer + 20 * kFrameWidth,
+                       Console.FrameBuffer + 21 * kFrameWidth);
+    for (uint16_t colour : lines[wide]) ASSERT_LT(colour, 0x1010) << "a background colour";
+  }
+  UseAvx2 = host_avx2;
+  if (host_avx2)
+    for (int x = 0; x < kFrameWidth; x++) ASSERT_EQ(lines[0][x], lines[1][x]) << "pixel " << x;
+}
+
 // The renderer's and the conversion's wide paths give the plain paths' pixels,
 // on the project's own cartridge and, where it is present, a shared demo.
 TEST(VectorUnits, DemoPicturesAgree) {
