@@ -182,14 +182,14 @@ int PowerOn() {
   memset(Console.pad_bits, 0, sizeof Console.pad_bits);
   memset(Console.pad_index, 0, sizeof Console.pad_index);
   ResetPpu();
-  Console.frame_irq_enabled = 0;
   Console.overshoot = 0;  // the CPU starts at line 0, dot 0
 
   ResetMapperSlots();
-  if (Console.apu_off == 0) ResetApu();
   StartBoard(*MapperTable[index].board);
   ResetCpu(&Console.cpu);
   Console.cpu.cartridge_crc = cartridge_crc;
+  // The sound counts from the CPU's clock, which the CPU's reset restarts.
+  if (Console.apu_off == 0) ResetApu();
   return 0;
 }
 

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "core/bus.h"
+#include "core/cartridge.h"
 #include "core/console.h"
+#include "core/cpu.h"
 #include "core/frontend.h"
 #include "core/savestate.h"
 #include "core/scheduler.h"
+#include "mappers/mapper.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -385,6 +388,178 @@ TEST_F(Sound, StatusReportsCountersAndFlags) {
     Play(2);
     Write({{0x4017, w.value}});
     EXPECT_EQ(ReadApuStatus() & 0x40, w.keeps ? 0x40 : 0) << "$4017 = " << int(w.value);
+  }
+}
+
+// The frame counter and the interrupts, timed by moving the CPU's clock on
+// without running it: every access then happens at the cycle asked.
+class SoundClock : public Sound {
+ protected:
+  void Start(bool with_pal) {
+    Load(with_pal);
+    start = Console.cpu.ticks_run;
+  }
+  void At(uint32_t cycle) { Console.cpu.ticks_run = start + cycle * kTicksPerCycle; }
+  // The first cycle in [from, to) at which $4015 shows any of the bits, or -1.
+  int FirstWith(uint8_t bits, uint32_t from, uint32_t to) {
+    for (uint32_t cycle = from; cycle < to; cycle++) {
+      At(cycle);
+      if (ReadApuStatus() & bits) return int(cycle);
+    }
+    return -1;
+  }
+  int FirstWithout(uint8_t bits, uint32_t from, uint32_t to) {
+    for (uint32_t cycle = from; cycle < to; cycle++) {
+      At(cycle);
+      if (!(ReadApuStatus() & bits)) return int(cycle);
+    }
+    return -1;
+  }
+  uint32_t start = 0;
+};
+
+TEST_F(SoundClock, FrameCounterStepsAtTheConsolesCycles) {
+  struct {
+    bool pal;
+    uint8_t mode;
+    uint32_t half[2];  // the sequence's first two half frames
+    uint32_t flag;     // 0: never raised
+  } cases[] = {
+      {false, 0x00, {14913, 29829}, 29828},
+      {false, 0x80, {0, 14913}, 0},
+      {true, 0x00, {16627, 33253}, 33252},
+      {true, 0x80, {0, 16627}, 0},
+  };
+  for (auto& c : cases) {
+    const std::string what =
+        std::string(c.pal ? "PAL" : "NTSC") + " $4017 = " + std::to_string(c.mode);
+    // A counter of 2 runs out at the second half frame; the 5-step mode's
+    // first is its write. Each watch is a run of its own, as reads clear
+    // the flag.
+    const uint32_t write = 1000;
+    auto run = [&] {
+      Start(c.pal);
+      At(write);
+      Write({{0x4017, c.mode}, {0x4015, 0x01}, {0x4000, 0x10}, {0x4003, 0x18}});
+    };
+    run();
+    const int out = FirstWithout(0x01, write, write + 40000) - int(write + c.half[1]);
+    EXPECT_TRUE(out == 3 || out == 4) << what << ": the length ran out " << out << " late";
+    run();
+    const int flag = FirstWith(0x40, write, write + 2 * 41566);
+    if (c.flag)
+      EXPECT_EQ(flag - int(write + c.flag), out) << what;
+    else
+      EXPECT_EQ(flag, -1) << what;
+  }
+
+  // The restart comes 3 or 4 cycles after the write, always on the same
+  // parity: writes a cycle apart restart together or two cycles apart.
+  std::vector<int> restarts;
+  for (uint32_t write : {2000u, 2001u, 2002u}) {
+    Start(false);
+    At(write);
+    Write({{0x4017, 0x00}});
+    restarts.push_back(FirstWith(0x40, write, write + 30000) - 29828);
+    EXPECT_TRUE(restarts.back() - int(write) == 3 || restarts.back() - int(write) == 4);
+  }
+  EXPECT_EQ(restarts[0] % 2, restarts[1] % 2);
+  EXPECT_EQ(restarts[1] % 2, restarts[2] % 2);
+}
+
+// Power-on counts as a $00 write; the sequence starts afresh on every load.
+TEST_F(SoundClock, PowerOnStartsTheSequence) {
+  for (int load = 0; load < 2; load++) {
+    Start(false);
+    Play(load * 30);
+    Start(false);
+    // The first frame has run; the cycles from here count from power-on.
+    start = 0;
+    const int flag = FirstWith(0x40, Console.cpu.ticks_run / kTicksPerCycle, 40000);
+    EXPECT_TRUE(flag == 29831 || flag == 29832) << "load " << load << ": " << flag;
+  }
+}
+
+TEST_F(SoundClock, QuarterFramesCountTheTriangle) {
+  for (uint8_t mode : {0x00, 0x80}) {
+    Start(false);
+    At(500);
+    // Linear reload 5, counting as soon as the reload flag is taken.
+    Write({{0x4017, mode}, {0x4015, 0x04}, {0x4008, 0x05}, {0x400B, 0x08}});
+    std::vector<int> linear;
+    for (uint32_t step : {7457u, 14913u, 22371u, 29829u, 37281u}) {
+      At(500 + step + 2);  // before the step, 3 or 4 cycles after the write's
+      SyncApu();
+      linear.push_back(Console.apu_channels.triangle.linear);
+    }
+    const std::vector<int> expected =
+        mode ? std::vector<int>{5, 4, 3, 2, 2} : std::vector<int>{0, 5, 4, 3, 2};
+    EXPECT_EQ(linear, expected) << "$4017 = " << int(mode);
+  }
+}
+
+// The interrupt is taken within an instruction of the cycle its flag rises,
+// not at the end of the line: the same program run once with interrupts on
+// and once polling $4015 shows where.
+TEST_F(Sound, InterruptsComeAtTheirCycle) {
+  static std::vector<uint32_t> reads;
+  struct {
+    const char* what;
+    bool pal;
+    std::vector<uint8_t> setup;  // ends with A = $4015's bit to look for
+  } cases[] = {
+      {"frame, NTSC", false, {0xA9, 0x00, 0x8D, 0x17, 0x40, 0xA9, 0x40}},
+      {"frame, PAL", true, {0xA9, 0x00, 0x8D, 0x17, 0x40, 0xA9, 0x40}},
+      // 17 bytes at rate 0, ending in the third frame; the frame counter quiet.
+      {"DMC", false, {0xA9, 0x40, 0x8D, 0x17, 0x40, 0xA9, 0x80, 0x8D, 0x10, 0x40, 0xA9,
+                      0x01, 0x8D, 0x13, 0x40, 0xA9, 0x10, 0x8D, 0x15, 0x40, 0xA9, 0x80}},
+  };
+  for (auto& c : cases) {
+    uint32_t taken = 0, seen = 0;
+    for (bool polling : {false, true}) {
+      std::vector<uint8_t> program = c.setup;
+      if (polling)  // loop: BIT $4015 with the bit in A; BEQ loop; LDA $5000
+        program.insert(program.end(), {0x2C, 0x15, 0x40, 0xF0, 0xFB, 0xAD, 0x00, 0x50});
+      else
+        program.insert(program.end(), {0x58});  // CLI
+      // The handler: LDA $5000; STA $4015 (0: stops the DMC); LDA $4015; RTI
+      TestCartridge cart = ProgramCartridge(program, c.pal);
+      const uint8_t handler[] = {0xAD, 0x00, 0x50, 0x8D, 0x15, 0x40, 0xAD, 0x15, 0x40, 0x40};
+      std::copy(std::begin(handler), std::end(handler), cart.prg.begin() + kIrqHandlerOffset);
+      Load(cart);
+      reads.clear();
+      MapperSlots.ReadExpSlot = [](uint16_t) -> uint8_t {
+        reads.push_back(CpuClock() / kTicksPerCycle);
+        return 0;
+      };
+      for (int f = 0; f < 4 && reads.empty(); f++) RunFrame();
+      ASSERT_FALSE(reads.empty()) << c.what << (polling ? ": never seen" : ": never taken");
+      // $5000 is read in the 4th cycle of its LDA; the interrupt takes 7, the
+      // poll that saw the flag read it 6 cycles before.
+      (polling ? seen : taken) = polling ? reads[0] - 6 : reads[0] - 3 - 7;
+    }
+    EXPECT_LE(int(seen - taken), 7) << c.what;
+    EXPECT_GE(int(seen - taken), -3) << c.what;
+  }
+}
+
+TEST_F(SoundClock, ResetButtonSilencesAndRestartsTheFrameCounter) {
+  for (uint8_t mode : {0x00, 0x40}) {
+    Start(false);
+    At(100);
+    Write({{0x4017, mode}, {0x4010, 0x00}, {0x4013, 0xFF}, {0x4015, 0x1F}, {0x400F, 0xF8}});
+    At(30000);
+    EXPECT_EQ(ReadApuStatus() & 0x18, 0x18);
+    At(40000);
+    ResetConsole();
+    EXPECT_EQ(ReadApuStatus(), 0) << "channels stopped and the frame flag down";
+    Write({{0x4015, 0x08}, {0x400F, 0xF8}});  // the registers still load
+    EXPECT_EQ(ReadApuStatus() & 0x08, 0x08);
+    const int flag = FirstWith(0x40, 40000, 80000);
+    if (mode)
+      EXPECT_EQ(flag, -1) << "the reset keeps the interrupt inhibited";
+    else
+      EXPECT_TRUE(flag - 40000 == 29831 || flag - 40000 == 29832) << flag - 40000;
   }
 }
 
