@@ -61,6 +61,13 @@ void SetPrg32(int bank) {
   for (int n = 0; n < 4; n++) SetPrg8(n, bank * 4 + n);
 }
 
+void SetPrgPieces(int at8000, int atA000, int atC000, int atE000) {
+  SetPrg8(0, at8000);
+  SetPrg8(1, atA000);
+  SetPrg8(2, atC000);
+  SetPrg8(3, atE000);
+}
+
 void SetSramPrg8(int bank) {
   if (Prg8Count() == 0) return;
   SRAMBANK = Prg8Piece(bank);
@@ -121,4 +128,9 @@ void DefaultLayout() {
 void FirstAndLastPrg16() {
   SetPrg16(0, 0);
   SetPrg16(2, Prg16Count() - 1);
+}
+
+void SetTwoBitMirroring(uint8_t value) {
+  static const uint8_t kModes[4] = {1, 0, 3, 2};
+  SetMirroring(kModes[value & 3]);
 }

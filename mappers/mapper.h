@@ -72,6 +72,8 @@ uint8_t* Prg8Piece(int bank);
 void SetPrg8(int window, int bank);   // window 0-3: $8000, $A000, $C000, $E000
 void SetPrg16(int window, int bank);  // window 0 ($8000) or 2 ($C000)
 void SetPrg32(int bank);
+// All four windows at once, each piece reduced on its own.
+void SetPrgPieces(int at8000, int atA000, int atC000, int atE000);
 // Program ROM at $6000-$7FFF, read through SRAMBANK on cartridges without
 // battery; SRAMBANK = Console.SRAM puts the cartridge RAM back.
 void SetSramPrg8(int bank);
@@ -103,3 +105,7 @@ void FirstChr8();
 void DefaultLayout();
 // $8000 shows the first 16 KiB, $C000 the last.
 void FirstAndLastPrg16();
+
+// The two-bit mirroring register most boards decode: 0 vertical, 1
+// horizontal, 2 one screen on the lower page, 3 on the upper.
+void SetTwoBitMirroring(uint8_t value);

@@ -3,10 +3,11 @@
 
 extern const Board Board000, Board001, Board002, Board003, Board004, Board006, Board007, Board008,
     Board009, Board010, Board011, Board016, Board017, Board018, Board019, Board022, Board023,
-    Board024, Board025, Board026, Board032, Board033, Board034, Board044, Board045, Board047,
-    Board048, Board049, Board064, Board074, Board076, Board088, Board090, Board095, Board100,
-    Board112, Board114, Board115, Board116, Board118, Board160, Board182, Board187, Board189,
-    Board245, Board248, Board249, Board251;
+    Board024, Board025, Board026, Board032, Board033, Board034, Board040, Board042, Board043,
+    Board044, Board045, Board047, Board048, Board049, Board050, Board064, Board065, Board069,
+    Board073, Board074, Board076, Board088, Board090, Board095, Board100, Board112, Board114,
+    Board115, Board116, Board118, Board160, Board182, Board187, Board189, Board245, Board248,
+    Board249, Board251;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
@@ -33,12 +34,19 @@ const MapperEntry MapperTable[] = {
     {32, &Board032},
     {33, &Board033},
     {34, &Board034},
+    {40, &Board040},
+    {42, &Board042},
+    {43, &Board043},
     {44, &Board044},
     {45, &Board045},
     {47, &Board047},
     {48, &Board048},
     {49, &Board049},
+    {50, &Board050},
     {64, &Board064},
+    {65, &Board065},
+    {69, &Board069},
+    {73, &Board073},
     {74, &Board074},
     {76, &Board076},
     {88, &Board088},

@@ -108,14 +108,26 @@ inline void CheckBoards(const std::vector<BoardCase>& cases) {
   }
 }
 
-// One counter step: a register write, or a scanline with a PPUMASK value.
+// One counter step: a register write, or `count` scanlines from a line
+// number on, each with a PPUMASK value.
 struct Step {
   bool line;
   uint16_t address_or_line;
   uint8_t value_or_mask;
+  int count = 1;
 };
 inline Step W(uint16_t address, uint8_t value) { return {false, address, value}; }
 inline Step L(uint16_t line = 10, uint8_t mask = 0x18) { return {true, line, mask}; }
+// Lines first, first + 1, ... round the frame.
+inline Step Lines(int count, uint16_t first = 0, uint8_t mask = 0x18) {
+  return {true, first, mask, count};
+}
+
+// Steps after a board's own arming sequence.
+inline std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
 
 struct CounterCase {
   const char* what;
@@ -139,17 +151,50 @@ inline bool LineRaisesIrq(int line, uint8_t mask) {
   return Console.cpu.pc == (ReadCpu(0xFFFE) | ReadCpu(0xFFFF) << 8);
 }
 
+// Powers on the board on a 32 KiB cartridge with 8 KiB of CHR ROM and runs
+// the steps; for each scanline, whether it raised an interrupt.
+inline std::vector<bool> RunCounterSteps(int mapper, const std::vector<Step>& steps) {
+  std::vector<bool> raised;
+  if (LoadTestCartridge(MakeTaggedCartridge(mapper, 2, 1)) != 0) {
+    ADD_FAILURE() << "board " << mapper << " does not load";
+    return raised;
+  }
+  for (const Step& s : steps) {
+    if (!s.line) {
+      WriteCpu(s.address_or_line, s.value_or_mask);
+      continue;
+    }
+    for (int n = 0; n < s.count; n++)
+      raised.push_back(
+          LineRaisesIrq((s.address_or_line + n) % (Console.last_line + 1), s.value_or_mask));
+  }
+  return raised;
+}
+
 inline void CheckCounters(const std::vector<CounterCase>& cases) {
   for (const CounterCase& c : cases) {
-    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, 2, 1)), 0) << c.what;
     std::string irqs;
-    for (const Step& s : c.steps) {
-      if (s.line)
-        irqs += LineRaisesIrq(s.address_or_line, s.value_or_mask) ? 'I' : '.';
-      else
-        WriteCpu(s.address_or_line, s.value_or_mask);
-    }
+    for (bool raised : RunCounterSteps(c.mapper, c.steps)) irqs += raised ? 'I' : '.';
     EXPECT_EQ(irqs, c.irqs) << c.mapper << ": " << c.what;
+  }
+}
+
+// A timer case for long counts: the scanlines (counted from 1 over all the
+// line steps) that raised an interrupt.
+struct TimerCase {
+  const char* what;
+  int mapper;
+  std::vector<Step> steps;
+  std::vector<int> irq_lines;
+};
+
+inline void CheckTimers(const std::vector<TimerCase>& cases) {
+  for (const TimerCase& c : cases) {
+    std::vector<bool> raised = RunCounterSteps(c.mapper, c.steps);
+    std::vector<int> lines;
+    for (size_t n = 0; n < raised.size(); n++)
+      if (raised[n]) lines.push_back(int(n) + 1);
+    EXPECT_EQ(lines, c.irq_lines) << c.mapper << ": " << c.what;
   }
 }
 
