@@ -4,10 +4,10 @@
 extern const Board Board000, Board001, Board002, Board003, Board004, Board006, Board007, Board008,
     Board009, Board010, Board011, Board016, Board017, Board018, Board019, Board022, Board023,
     Board024, Board025, Board026, Board032, Board033, Board034, Board040, Board042, Board043,
-    Board044, Board045, Board047, Board048, Board049, Board050, Board064, Board065, Board069,
-    Board073, Board074, Board076, Board088, Board090, Board095, Board100, Board112, Board114,
-    Board115, Board116, Board118, Board160, Board182, Board187, Board189, Board245, Board248,
-    Board249, Board251;
+    Board044, Board045, Board047, Board048, Board049, Board050, Board064, Board065, Board067,
+    Board069, Board073, Board074, Board076, Board083, Board085, Board088, Board090, Board095,
+    Board100, Board112, Board114, Board115, Board116, Board117, Board118, Board160, Board182,
+    Board187, Board189, Board245, Board248, Board249, Board251;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
@@ -45,10 +45,13 @@ const MapperEntry MapperTable[] = {
     {50, &Board050},
     {64, &Board064},
     {65, &Board065},
+    {67, &Board067},
     {69, &Board069},
     {73, &Board073},
     {74, &Board074},
     {76, &Board076},
+    {83, &Board083},
+    {85, &Board085},
     {88, &Board088},
     {90, &Board090},
     {95, &Board095},
@@ -57,6 +60,7 @@ const MapperEntry MapperTable[] = {
     {114, &Board114},
     {115, &Board115},
     {116, &Board116},
+    {117, &Board117},
     {118, &Board118},
     {160, &Board160},
     {182, &Board182},

@@ -17,16 +17,21 @@
 
 // A pattern page (or any PPUBANK entry) on the PPU's own RAM page n reads as
 // kRamPage + n, one on page n of the board's memory (EXTRAM) as
-// kBoardRamPage + n, one on character ROM as its piece number.
+// kBoardRamPage + n, one at byte n KiB of the board's saved block as
+// kBlockPage + n, one on character ROM as its piece number.
 constexpr int kRamPage = 100;
 constexpr int kBoardRamPage = 200;
+constexpr int kBlockPage = 300;
 
 // The piece under PPUBANK entry `page`: pattern pages 0-7, nametables 8-11.
 inline int ChrPage(int page) {
   const uint8_t* memory = PPUBANK[page];
+  const uint8_t* block = static_cast<const uint8_t*>(ExtraMapperState.block);
   if (InChrRom(memory)) return int((memory - CHRROM) / 0x400);
   if (memory >= Console.EXTRAM && memory < Console.EXTRAM + kExtramSize)
     return kBoardRamPage + int((memory - Console.EXTRAM) / 0x400);
+  if (block && memory >= block && memory < block + ExtraMapperState.length)
+    return kBlockPage + int((memory - block) / 0x400);
   return kRamPage + int((memory - Console.PPURAM) / 0x400);
 }
 
