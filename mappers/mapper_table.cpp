@@ -6,8 +6,8 @@ extern const Board Board000, Board001, Board002, Board003, Board004, Board006, B
     Board024, Board025, Board026, Board032, Board033, Board034, Board040, Board042, Board043,
     Board044, Board045, Board047, Board048, Board049, Board050, Board064, Board065, Board067,
     Board069, Board073, Board074, Board076, Board083, Board085, Board088, Board090, Board095,
-    Board100, Board112, Board114, Board115, Board116, Board117, Board118, Board160, Board182,
-    Board187, Board189, Board245, Board248, Board249, Board251;
+    Board100, Board105, Board112, Board114, Board115, Board116, Board117, Board118, Board160,
+    Board182, Board187, Board189, Board245, Board248, Board249, Board251;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
@@ -56,6 +56,7 @@ const MapperEntry MapperTable[] = {
     {90, &Board090},
     {95, &Board095},
     {100, &Board100},
+    {105, &Board105},
     {112, &Board112},
     {114, &Board114},
     {115, &Board115},

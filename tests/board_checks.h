@@ -61,6 +61,11 @@ inline std::vector<int> Pages(int first) {
   return pieces;
 }
 
+// A register write through board 1's serial port: five writes, bit 0 first.
+inline void WriteSerialRegister(uint16_t address, uint8_t value) {
+  for (int bit = 0; bit < 5; bit++) WriteCpu(address, (value >> bit) & 1);
+}
+
 // PPU memory through $2006/$2007, as a program reaches it.
 inline void SetPpuAddress(uint16_t a) {
   WriteCpu(0x2006, a >> 8);

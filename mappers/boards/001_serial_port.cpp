@@ -39,11 +39,6 @@ void UpdateMapper1Prg() {
     SetPrg8(n, (state.prg_bank[n] & 0x1F) | state.outer_block * kPiecesPerBlock);
 }
 
-void SetControlMirroring() {
-  static const uint8_t kModes[4] = {3, 2, 1, 0};  // one screen A, B, vertical, horizontal
-  SetMirroring(kModes[state.control & 3]);
-}
-
 // The pattern pages the character registers select, counted in 4 KiB units;
 // in 8 KiB mode chr0 picks an 8 KiB bank, its bit 0 ignored as on the console.
 // Character RAM is banked as an 8 KiB image would be.
@@ -85,7 +80,7 @@ void LayPrg() {
 
 // A new mode applies at once to the banks the registers hold.
 void WriteControl() {
-  SetControlMirroring();
+  SetSerialMirroring(state.control);
   LayPrg();
   LayChr();
 }

@@ -21,11 +21,6 @@
 
 namespace {
 
-// A register write through the serial port: five writes, bit 0 first.
-void WriteRegister(uint16_t address, uint8_t value) {
-  for (int bit = 0; bit < 5; bit++) WriteCpu(address, (value >> bit) & 1);
-}
-
 const std::vector<int> kRamPages = Pages(kRamPage);
 const std::vector<int> kLowRamTwice = {100, 101, 102, 103, 100, 101, 102, 103};
 const std::vector<int> kFirst8 = Pages(0);
@@ -172,7 +167,7 @@ TEST(Mapper1, Registers) {
   };
   for (const Mapper1Case& c : cases) {
     ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(1, c.prg16, c.chr8)), 0) << c.what;
-    for (const Write& w : c.registers) WriteRegister(w.address, w.value);
+    for (const Write& w : c.registers) WriteSerialRegister(w.address, w.value);
     EXPECT_EQ(PrgWindows(), c.prg) << c.what;
     EXPECT_EQ(ChrPages(), c.chr) << c.what;
     if (c.mirror >= 0) {
@@ -186,7 +181,7 @@ TEST(Mapper1, ResetBitRestartsTheShift) {
   for (int i = 0; i < 3; i++) WriteCpu(0xE000, 1);
   WriteCpu(0x8000, 0x80);
   EXPECT_EQ(PrgWindows(), (std::vector<int>{0, 1, 14, 15}));
-  WriteRegister(0xE000, 1);  // five fresh writes: without the reset this would give 15
+  WriteSerialRegister(0xE000, 1);  // five fresh writes: without the reset this would give 15
   EXPECT_EQ(PrgWindows(), (std::vector<int>{2, 3, 14, 15}));
   // The register comes from the fifth write's address: prg := 2.
   WriteCpu(0x8000, 0);
@@ -220,8 +215,8 @@ TEST(Mapper1, ResetWriteFixesTheLastBankForTheProgram) {
 
 TEST(Mapper1, SaveStateCarriesTheRegisters) {
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(1, 32, 0)), 0);
-  WriteRegister(0xA000, 0x10);  // outer block 1
-  WriteRegister(0xE000, 5);
+  WriteSerialRegister(0xA000, 0x10);  // outer block 1
+  WriteSerialRegister(0xE000, 5);
   WriteCpu(0xE000, 1);  // two bits of the next register already shifted in
   WriteCpu(0xE000, 1);
   ASSERT_EQ(PrgWindows(), (std::vector<int>{42, 43, 62, 63}));
@@ -237,8 +232,8 @@ TEST(Mapper1, SaveStateCarriesTheRegisters) {
   EXPECT_EQ(file[350568 + 16], 1);    // outer_block
 
   WriteCpu(0x8000, 0x80);
-  WriteRegister(0xA000, 0);
-  WriteRegister(0xE000, 1);
+  WriteSerialRegister(0xA000, 0);
+  WriteSerialRegister(0xE000, 1);
   ASSERT_EQ(PrgWindows(), (std::vector<int>{2, 3, 30, 31}));
   ASSERT_EQ(LoadState(path.c_str()), 0);
   EXPECT_EQ(PrgWindows(), (std::vector<int>{42, 43, 62, 63}));
@@ -263,7 +258,7 @@ TEST(Mapper1, StatesWithImpossibleRegistersAreRefused) {
 
 TEST(Mapper1, StateLoadRebuildsWindowsFromTheBlock) {
   ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(1, 32, 0)), 0);
-  WriteRegister(0xE000, 2);
+  WriteSerialRegister(0xE000, 2);
   std::string path = WriteTempFile("mapper1-windows.sav", {});
   ASSERT_EQ(SaveState(path.c_str()), 0);
   // Point the block elsewhere before loading: the windows must come from it.
