@@ -7,7 +7,7 @@ extern const Board Board000, Board001, Board002, Board003, Board004, Board006, B
     Board044, Board045, Board047, Board048, Board049, Board050, Board064, Board065, Board067,
     Board069, Board073, Board074, Board076, Board083, Board085, Board088, Board090, Board095,
     Board100, Board105, Board112, Board114, Board115, Board116, Board117, Board118, Board160,
-    Board182, Board187, Board189, Board245, Board248, Board249, Board251;
+    Board182, Board183, Board187, Board189, Board245, Board248, Board249, Board251, Board252;
 
 // clang-format off
 const MapperEntry MapperTable[] = {
@@ -65,12 +65,14 @@ const MapperEntry MapperTable[] = {
     {118, &Board118},
     {160, &Board160},
     {182, &Board182},
+    {183, &Board183},
     {187, &Board187},
     {189, &Board189},
     {245, &Board245},
     {248, &Board248},
     {249, &Board249},
     {251, &Board251},
+    {252, &Board252},
     {-1, nullptr},
 };
 // clang-format on
