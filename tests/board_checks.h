@@ -222,12 +222,14 @@ inline void CheckAcknowledgements(const std::vector<AcknowledgeCase>& cases) {
   for (const AcknowledgeCase& c : cases) {
     ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, 2, 1)), 0) << c.what;
     for (const Step& s : c.steps) {
-      if (s.line) {
-        Console.scanline = s.address_or_line;
+      if (!s.line) {
+        WriteCpu(s.address_or_line, s.value_or_mask);
+        continue;
+      }
+      for (int n = 0; n < s.count; n++) {
+        Console.scanline = uint16_t((s.address_or_line + n) % (Console.last_line + 1));
         Console.PPUMASK = s.value_or_mask;
         MapperSlots.ScanlineSlot();
-      } else {
-        WriteCpu(s.address_or_line, s.value_or_mask);
       }
     }
     EXPECT_TRUE(Console.cpu.irq_lines & kIrqBoard) << c.mapper << ": " << c.what << ": not held";

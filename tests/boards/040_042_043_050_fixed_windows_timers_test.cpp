@@ -144,4 +144,13 @@ TEST(FixedWindowBoards, Timers) {
   });
 }
 
+TEST(FixedWindowBoards, HeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"40: $8000", 40, {W(0xA000, 0), Lines(37)}, {0x8000, 0}},
+      {"42: $E002 without bit 1", 42, {W(0xE002, 2), Lines(215)}, {0xE002, 0}},
+      {"43: $8122 with 0", 43, {Lines(36)}, {0x8122, 0}},
+      {"50: $4120 with 0", 50, {W(0x4120, 1), Lines(22)}, {0x4120, 0}},
+  });
+}
+
 }  // namespace

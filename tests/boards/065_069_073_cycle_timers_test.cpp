@@ -205,4 +205,12 @@ TEST(CycleTimerBoards, Timers) {
   });
 }
 
+TEST(CycleTimerBoards, HeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"65: $9003", 65, Then(Arm65(113), {Lines(1)}), {0x9003, 0x80}},
+      {"65: $9004", 65, Then(Arm65(113), {Lines(1)}), {0x9004, 0}},
+      {"69: command 13", 69, Then(Arm69(113, 0x81), {Lines(1), W(0x8000, 13)}), {0xA000, 0x81}},
+  });
+}
+
 }  // namespace

@@ -223,4 +223,11 @@ TEST(OwnLineCounterBoards, Counters) {
   });
 }
 
+TEST(OwnLineCounterBoards, Mapper85HeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$F010", 85, {W(0xE010, 0xFE), W(0xF000, 2), Lines(2)}, {0xF010, 0}},
+      {"$F000", 85, {W(0xE010, 0xFE), W(0xF000, 2), Lines(2)}, {0xF000, 0}},
+  });
+}
+
 }  // namespace

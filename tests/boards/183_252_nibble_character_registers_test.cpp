@@ -153,4 +153,11 @@ TEST(NibbleRegisterBoards, Timers) {
   });
 }
 
+TEST(NibbleRegisterBoards, Mapper252HeldUntilAcknowledged) {
+  CheckAcknowledgements({
+      {"$F00C", 252, {W(0xF000, 0xE), W(0xF004, 0xF), W(0xF008, 2), Lines(2)}, {0xF00C, 0}},
+      {"$F000", 252, {W(0xF000, 0xE), W(0xF004, 0xF), W(0xF008, 2), Lines(2)}, {0xF000, 0}},
+  });
+}
+
 }  // namespace
