@@ -21,7 +21,6 @@ CycleCounterRegisters regs;
 
 // Also the $6000-$7FFF handler, which the bus calls only without battery.
 void WriteMapper16(uint16_t address, uint8_t value) {
-  static const uint8_t kMirroring[4] = {1, 0, 3, 2};
   int reg = address & 0xF;
   switch (reg) {
     case 8: {
@@ -30,7 +29,7 @@ void WriteMapper16(uint16_t address, uint8_t value) {
       SetPrg8(1, piece + 1);
       break;
     }
-    case 9: SetMirroring(kMirroring[value & 3]); break;
+    case 9: SetTwoBitMirroring(value); break;
     case 0xA:
       regs.irq_enabled = value & 1;
       regs.irq_counter = regs.irq_latch;

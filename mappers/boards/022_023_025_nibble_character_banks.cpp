@@ -28,7 +28,6 @@ constexpr CharacterPorts kPorts23 = {0, 1, 2, 3, 1, -1, -1, -1, 2, -1, -1, -1, 3
 
 // $9000 values 0-3 as mirroring modes.
 constexpr uint8_t kMirroring22And25[4] = {1, 0, 2, 3};
-constexpr uint8_t kMirroring23[4] = {1, 0, 3, 2};
 
 // $B000-$EFFF: two banks per 4 KiB range. Writes elsewhere in a range do
 // nothing; false for an address outside the ranges.
@@ -62,7 +61,7 @@ void WriteMapper23(uint16_t address, uint8_t value) {
     case 0x8004:
     case 0x8008:
     case 0x800C: WriteFirstProgramBank(value); break;
-    case 0x9000: SetMirroring(kMirroring23[value & 3]); break;
+    case 0x9000: SetTwoBitMirroring(value); break;
     case 0x9008: regs.prg_swap = value & 2; break;
     case 0xA000:
     case 0xA004:

@@ -31,10 +31,7 @@ void WriteCharacterBank(int page, uint8_t value) {
 }
 
 // Board 24: by bits 2-3.
-void WriteMapper24Mirroring(uint8_t value) {
-  static const uint8_t kModes[4] = {1, 0, 3, 2};
-  SetMirroring(kModes[(value >> 2) & 3]);
-}
+void WriteMapper24Mirroring(uint8_t value) { SetTwoBitMirroring(value >> 2); }
 
 // Board 26: only the values its cartridges write; others keep the mode.
 void WriteMapper26Mirroring(uint8_t value) {
