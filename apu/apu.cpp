@@ -597,15 +597,21 @@ void ResetApu() {
   FrontEnd.open_audio();
   samples_nudge = 0;
   ClearSamples(0);
-  // The console powers on as if $00 had been written to $4017.
+  // The sequence starts in 4-step mode, its interrupt off until the program
+  // writes $4017: programs that enable interrupts without it keep running.
   WriteFrameCounter(0);
+  Console.frame_irq_enabled = 0;
 }
 
+// The last $4017 value written again restarts the sequence and leaves the
+// interrupt as it was, also when the program never wrote one.
 void WarmResetApu() {
   SyncApu();
   WriteStatus(0);
   ClearFrameFlag();
+  const uint8_t irq_enabled = Console.frame_irq_enabled;
   WriteFrameCounter(Console.ApuRegisterImage[0x17]);
+  Console.frame_irq_enabled = irq_enabled;
 }
 
 void ApuStateLoaded() {

@@ -467,16 +467,23 @@ TEST_F(SoundClock, FrameCounterStepsAtTheConsolesCycles) {
   EXPECT_EQ(restarts[1] % 2, restarts[2] % 2);
 }
 
-// Power-on counts as a $00 write; the sequence starts afresh on every load.
-TEST_F(SoundClock, PowerOnStartsTheSequence) {
+// Power-on starts the 4-step sequence afresh on every load, its interrupt off
+// until $4017 is written (the reset button keeps it so).
+TEST_F(SoundClock, PowerOnStartsTheSequenceWithoutItsInterrupt) {
   for (int load = 0; load < 2; load++) {
     Start(false);
     Play(load * 30);
     Start(false);
-    // The first frame has run; the cycles from here count from power-on.
-    start = 0;
-    const int flag = FirstWith(0x40, Console.cpu.ticks_run / kTicksPerCycle, 40000);
-    EXPECT_TRUE(flag == 29831 || flag == 29832) << "load " << load << ": " << flag;
+    start = 0;  // cycles from power-on; the first frame has run
+    const uint32_t now = Console.cpu.ticks_run / kTicksPerCycle;
+    At(now);
+    Write({{0x4015, 0x01}, {0x4000, 0x10}, {0x4003, 0x08}});  // a counter of 254
+    // Its 254th half frame from the one at 29829: the first of sequence 127.
+    const int out = FirstWithout(0x01, now, 128 * 29830) - (127 * 29830 + 14913);
+    EXPECT_TRUE(out == 3 || out == 4) << "load " << load << ": " << out;
+    EXPECT_EQ(Console.apu_channels.frame.irq_flag, 0);
+    ResetConsole();
+    EXPECT_EQ(FirstWith(0x40, 128 * 29830, 130 * 29830), -1);
   }
 }
 
