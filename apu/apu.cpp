@@ -614,6 +614,19 @@ void WarmResetApu() {
   Console.frame_irq_enabled = irq_enabled;
 }
 
+bool ApuStateValid(const ApuChannelState& a, bool pal) {
+  for (const ApuPulse& p : a.pulse)
+    if (!p.timer || p.duty_pos > 7) return false;
+  const ApuDmc& d = a.dmc;
+  const ApuFilters& f = a.filters;
+  for (float v : {f.highpass90_in, f.highpass90_out, f.highpass440_in, f.highpass440_out,
+                  f.lowpass_out, f.last_level})
+    if (!std::isfinite(v)) return false;
+  return a.triangle.timer && a.triangle.step <= 31 && a.noise.timer && d.timer &&
+         d.bits_left >= 1 && d.bits_left <= 8 && d.dac <= 0x7F &&
+         a.frame.cycle <= (pal ? kPal : kNtsc).steps[4] && a.frame.pending_delay <= 4;
+}
+
 void ApuStateLoaded() {
   ApuChannelState& a = Apu();
   for (ApuPulse& p : a.pulse) {

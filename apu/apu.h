@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "apu/apu_state.h"
+
 constexpr int kSampleRate = 44100;
 // 44100 Hz at 60 (NTSC) or 50 (PAL) frames a second: the sound queue paces the
 // emulation at the cartridge's rate.
@@ -35,8 +37,13 @@ int32_t TicksToApuInterrupt();
 // A board write may switch the bank a playing sample is fetched from, so the
 // fetches due before it are made first.
 void SyncApuBeforeBoardWrite();
-// After a save state replaced the machine record: values no running console
-// holds are brought into range, so that no state can stall the sound.
+// True when a saved sound state holds only what the unit itself produces:
+// running timers, sequence positions, the output level, the frame counter's
+// cycle and delay, finite filter values. (pal: the state's timing.)
+bool ApuStateValid(const ApuChannelState& state, bool pal);
+// After a save state replaced the machine record: the frame's samples start
+// afresh, and a state from before this sound unit has its values brought into
+// range, so that no state can stall the sound.
 void ApuStateLoaded();
 // Renders the frame's samples and hands them to FrontEnd.queue_audio.
 void RenderApuFrame();

@@ -189,6 +189,10 @@ int CheckRecord(const ConsoleState& saved) {
   // sprite height that PPUCTRL bit 5 gives.
   if (saved.fine_x > 7 || saved.sprite_height != (saved.PPUCTRL & 0x20 ? 16 : 8))
     return kStateDamaged;
+  // States saved before the checksum came from an earlier sound unit, whose
+  // values the load brings into range instead.
+  if (saved.cpu.cartridge_crc && !ApuStateValid(saved.apu_channels, saved.pal))
+    return kStateDamaged;
   return kStateOk;
 }
 

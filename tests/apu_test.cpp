@@ -589,9 +589,11 @@ TEST_F(Sound, FramesRenderTheCartridgesShare) {
   EXPECT_EQ(queue_calls, 0);
 }
 
-TEST_F(Sound, AnyLoadedStatePlaysOn) {
-  // Zeroed timers would never reach their next clock; all-ones filter values
-  // are not numbers.
+// Zeroed timers would never reach their next clock; all-ones filter values
+// are not numbers. A state of this build holding them is refused; one saved
+// before the cartridge checksum came from an earlier sound unit, and loads
+// with its values brought into range.
+TEST_F(Sound, DamagedSoundStatesAreRefusedAndOlderOnesPlayOn) {
   for (uint8_t fill : {0x00, 0xFF}) {
     Load();
     Write(Pulse1(100));
@@ -599,6 +601,8 @@ TEST_F(Sound, AnyLoadedStatePlaysOn) {
     ASSERT_EQ(SaveStateBytes(&state), 0);
     std::fill_n(state.begin() + offsetof(ConsoleState, apu_channels), sizeof(ApuChannelState),
                 fill);
+    EXPECT_EQ(LoadStateBytes(state.data(), state.size()), kStateDamaged) << int(fill);
+    std::fill_n(state.begin() + offsetof(ConsoleState, cpu.cartridge_crc), 4, 0);
     ASSERT_EQ(LoadStateBytes(state.data(), state.size()), 0);
     Write(Pulse1(100));
     const std::vector<int16_t> sound = Play(10);

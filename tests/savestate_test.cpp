@@ -188,6 +188,7 @@ TEST(SaveState, RefusedFilesChangeNothing) {
   ASSERT_EQ(SaveState(good_path.c_str()), kStateOk);
   const std::vector<uint8_t> good = ReadFileBytes(good_path);
   const uint32_t prg_start = kStateRegionStart[kRegionPrgrom];
+  const size_t kApu = offsetof(ConsoleState, apu_channels);
   const uint32_t chr_start = kStateRegionStart[kRegionChrrom];
 
   struct Bad {
@@ -240,6 +241,18 @@ TEST(SaveState, RefusedFilesChangeNothing) {
        patched(kBankPpuBg, kStateRegionStart[kRegionPatternCache] + 64), kStateBadPointer},
       {"PPU_SP table on the PPU's RAM", patched(kBankPpuSp, kStateRegionStart[kRegionPpuram]),
        kStateBadPointer},
+      {"pulse duty step 8", with_byte(kApu + offsetof(ApuChannelState, pulse[1].duty_pos), 8),
+       kStateDamaged},
+      {"triangle step 32", with_byte(kApu + offsetof(ApuChannelState, triangle.step), 32),
+       kStateDamaged},
+      {"sample output level 128", with_byte(kApu + offsetof(ApuChannelState, dmc.dac), 128),
+       kStateDamaged},
+      {"sample bits left 0", with_byte(kApu + offsetof(ApuChannelState, dmc.bits_left), 0),
+       kStateDamaged},
+      {"frame counter delay 200",
+       with_byte(kApu + offsetof(ApuChannelState, frame.pending_delay), 200), kStateDamaged},
+      {"frame counter past its last step",
+       with_byte(kApu + offsetof(ApuChannelState, frame.cycle) + 2, 0x7F), kStateDamaged},
   };
   Snapshot before;
   for (const Bad& bad : cases) {
