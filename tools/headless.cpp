@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -176,11 +177,17 @@ void PrintHelp() {
 // Every supported board: its number, its source under mappers/ and the size
 // of the block it adds to a save state.
 void PrintBoards() {
-  printf("board  file                                          block\n");
+  auto file_of = [](const Board& board) {
+    const char* file = strstr(board.file, "mappers/");
+    return file ? file + 8 : board.file;
+  };
+  int width = 4;
+  for (int i = 0; MapperTable[i].number != -1; i++)
+    width = std::max(width, int(strlen(file_of(*MapperTable[i].board))));
+  printf("board  %-*s   block\n", width, "file");
   for (int i = 0; MapperTable[i].number != -1; i++) {
     const Board& board = *MapperTable[i].board;
-    const char* file = strstr(board.file, "mappers/");
-    printf("%5d  %-44s  %5u\n", MapperTable[i].number, file ? file + 8 : board.file, board.size);
+    printf("%5d  %-*s  %6u\n", MapperTable[i].number, width, file_of(board), board.size);
   }
 }
 
