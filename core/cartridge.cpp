@@ -195,6 +195,7 @@ int PowerOn() {
 
 void ResetConsole() {
   WarmResetApu();
+  MapperSlots.ResetSlot();
   SoftResetCpu(&Console.cpu);
 }
 

@@ -29,7 +29,8 @@ void InitCore();
 int LoadCartridge(const char* path);
 int PowerOn();
 // The console's reset button: the CPU restarts from $FFFC and the sound
-// stops; RAM, the picture and the board keep their state.
+// stops; RAM and the picture keep their state, the board too unless it
+// watches the button (ResetSlot).
 void ResetConsole();
 // A user-facing text for a LoadCartridge result, e.g. "not an iNES file".
 const char* LoadErrorText(int result);

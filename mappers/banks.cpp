@@ -28,8 +28,8 @@ MapperSlotTable MapperSlots;
 ExtraMapperStateBlock ExtraMapperState;
 
 void ResetMapperSlots() {
-  MapperSlots = {IgnoreWrite, IgnoreWrite, IgnoreWrite,  OpenBus, NoEvent,
-                 NoEvent,     IgnoreFetch, IgnoreRender, NoEvent, IgnoreJoypadWrite};
+  MapperSlots = {IgnoreWrite, IgnoreWrite,  IgnoreWrite, OpenBus,           NoEvent, NoEvent,
+                 IgnoreFetch, IgnoreRender, NoEvent,     IgnoreJoypadWrite, NoEvent};
 }
 
 int FindMapper(int number) {
@@ -66,6 +66,11 @@ void SetPrgPieces(int at8000, int atA000, int atC000, int atE000) {
   SetPrg8(1, atA000);
   SetPrg8(2, atC000);
   SetPrg8(3, atE000);
+}
+
+void SetPrg16Both(int bank) {
+  SetPrg16(0, bank);
+  SetPrg16(2, bank);
 }
 
 void SetSramPrg8(int bank) {
@@ -113,11 +118,13 @@ void SetNametableRam(int table, int page) {
   PPUBANK[8 + table] = Console.PPURAM + (kNametablePage + page % 4) * kPageSize;
 }
 
-void FirstChr8() {
+void ShowChr8(int bank) {
   if (!CHRROM) return;
-  SetChr8(0);
+  SetChr8(bank);
   UpdatePatternCache();
 }
+
+void FirstChr8() { ShowChr8(0); }
 
 void DefaultLayout() {
   SetPrg32(0);

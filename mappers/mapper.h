@@ -18,6 +18,7 @@ struct MapperSlotTable {
   void (*RenderSlot)(int flag);
   void (*StateLoadedSlot)();
   void (*WriteJoypadSlot)(uint8_t value);  // a $4016 write, after the pads have seen it
+  void (*ResetSlot)();  // the console's reset button, before the CPU fetches its vector
 };
 extern MapperSlotTable MapperSlots;
 
@@ -74,6 +75,8 @@ void SetPrg16(int window, int bank);  // window 0 ($8000) or 2 ($C000)
 void SetPrg32(int bank);
 // All four windows at once, each piece reduced on its own.
 void SetPrgPieces(int at8000, int atA000, int atC000, int atE000);
+// The same 16 KiB bank at $8000 and at $C000.
+void SetPrg16Both(int bank);
 // Program ROM at $6000-$7FFF, read through SRAMBANK on cartridges without
 // battery; SRAMBANK = Console.SRAM puts the cartridge RAM back.
 void SetSramPrg8(int bank);
@@ -97,8 +100,9 @@ void SetNametableChr1(int table, int bank);
 // nametable `table`, whatever the mirroring mode says.
 void SetNametableRam(int table, int page);
 
-// The first 8 KiB of CHR ROM on the pattern pages, with the cache refreshed;
+// An 8 KiB bank of CHR ROM on the pattern pages, with the cache refreshed;
 // nothing on a cartridge with CHR RAM.
+void ShowChr8(int bank);
 void FirstChr8();
 // The start layout of board 0: first 32 KiB (or one 16 KiB bank twice), first
 // 8 KiB of CHR ROM with the cache refreshed, SRAMBANK on SRAM.

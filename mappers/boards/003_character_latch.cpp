@@ -1,14 +1,9 @@
 // Board 3: a latch anywhere in $8000-$FFFF picks the 8 KiB character bank.
 #include "mappers/mapper.h"
-#include "ppu/ppu.h"
 
 namespace {
 
-void WriteMapper3(uint16_t, uint8_t value) {
-  if (!CHRROM) return;
-  SetChr8(value);
-  UpdatePatternCache();
-}
+void WriteMapper3(uint16_t, uint8_t value) { ShowChr8(value); }
 
 void InitMapper3() {
   MapperSlots.WriteRomSlot = WriteMapper3;

@@ -7,9 +7,7 @@ namespace {
 
 void WriteMapper11(uint16_t, uint8_t value) {
   SetPrg32(value & 1);
-  if (!CHRROM) return;
-  SetChr8((value >> 4) & 7);
-  UpdatePatternCache();
+  ShowChr8((value >> 4) & 7);
 }
 
 void InitMapper11() {

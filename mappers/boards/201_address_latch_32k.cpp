@@ -1,0 +1,22 @@
+// Board 201: the address of a write in $8000-$FFFF picks the 32 KiB bank and
+// the 8 KiB character bank, both bits 0-1 when bit 3 is set and 0 otherwise.
+#include "mappers/mapper.h"
+
+namespace {
+
+void WriteMapper201(uint16_t address, uint8_t) {
+  const int bank = address & 8 ? address & 3 : 0;
+  SetPrg32(bank);
+  ShowChr8(bank);
+}
+
+void InitMapper201() {
+  MapperSlots.WriteRomSlot = WriteMapper201;
+  SRAMBANK = Console.SRAM;
+  SetPrg16Both(0);
+  FirstChr8();
+}
+
+}  // namespace
+
+extern const Board Board201 = {InitMapper201, nullptr, 0, __FILE__};

@@ -1,0 +1,30 @@
+// Board 227: the address of a write in $8000-$FFFF picks a 32 KiB bank (bits
+// 3-6 and 8), all of it when bit 0 is set, else the half that bit 2 picks at
+// both $8000 and $C000; with bit 7 clear, $C000 shows instead the first or
+// (bit 9 set) last 16 KiB of the bank's 128 KiB block. Bit 1 picks the
+// mirroring (horizontal).
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+
+namespace {
+
+void WriteMapper227(uint16_t address, uint8_t) {
+  const int bank = ((address >> 3) & 0xF) | ((address >> 4) & 0x10);
+  if (address & 1)
+    SetPrg32(bank);
+  else
+    SetPrg16Both(bank * 2 + ((address >> 2) & 1));
+  if (!(address & 0x80)) SetPrg16(2, (bank & 0x1C) * 2 + (address & 0x200 ? 7 : 0));
+  SetMirroring(address & 2 ? 0 : 1);
+}
+
+void InitMapper227() {
+  MapperSlots.WriteRomSlot = WriteMapper227;
+  SRAMBANK = Console.SRAM;
+  SetPrg16Both(0);
+  FirstChr8();
+}
+
+}  // namespace
+
+extern const Board Board227 = {InitMapper227, nullptr, 0, __FILE__};
