@@ -1,15 +1,12 @@
 // Board 8: a latch anywhere in $8000-$FFFF picks the 16 KiB bank at $8000
 // (bits 3-7) and the 8 KiB character bank (bits 0-2).
 #include "mappers/mapper.h"
-#include "ppu/ppu.h"
 
 namespace {
 
 void WriteMapper8(uint16_t, uint8_t value) {
   SetPrg16(0, (value >> 3) & 0x1F);
-  if (!CHRROM) return;
-  SetChr8(value & 7);
-  UpdatePatternCache();
+  ShowChr8(value & 7);
 }
 
 void InitMapper8() {
