@@ -54,10 +54,7 @@ void WriteMapper151(uint16_t address, uint8_t value) { WriteVrc1(address, value,
 
 void InitVrc1() {
   SRAMBANK = Console.SRAM;
-  SetPrg8(0, 0);
-  SetPrg8(1, 1);
-  SetPrg8(2, Prg8Count() - 2);
-  SetPrg8(3, Prg8Count() - 1);
+  SetPrgPieces(0, 1, Prg8Count() - 2, Prg8Count() - 1);
   regs.chr_high4k = 1;
   LayHalves();
 }
