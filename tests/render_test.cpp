@@ -705,8 +705,8 @@ TEST(VectorUnits, DamagedPatternCacheStaysInThePalette) {
     for (uint16_t colour : lines[wide]) ASSERT_LT(colour, 0x1010) << "a background colour";
   }
   UseAvx2 = host_avx2;
-  if (host_avx2)
-    for (int x = 0; x < kFrameWidth; x++) ASSERT_EQ(lines[0][x], lines[1][x]) << "pixel " << x;
+  if (!host_avx2) return;
+  for (int x = 0; x < kFrameWidth; x++) ASSERT_EQ(lines[0][x], lines[1][x]) << "pixel " << x;
 }
 
 // The renderer's and the conversion's wide paths give the plain paths' pixels,
