@@ -1,0 +1,38 @@
+// Board 99: bit 2 of the joypad strobe at $4016 picks the 8 KiB character
+// bank; $4020 is a byte that reads back.
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+
+namespace {
+
+struct Mapper99Registers {
+  uint8_t scratch;  // $4020
+};
+static_assert(sizeof(Mapper99Registers) == 1, "saved byte for byte");
+
+Mapper99Registers regs;
+
+void WriteMapper99Joypad(uint8_t value) {
+  SetChr8((value >> 2) & 1);
+  UpdatePatternCache();
+}
+
+void WriteMapper99Exp(uint16_t address, uint8_t value) {
+  if (address == 0x4020) regs.scratch = value;
+}
+
+// Everything but $4020 is open bus.
+uint8_t ReadMapper99Exp(uint16_t address) {
+  return address == 0x4020 ? regs.scratch : uint8_t(address >> 8);
+}
+
+void InitMapper99() {
+  MapperSlots.WriteJoypadSlot = WriteMapper99Joypad;
+  MapperSlots.WriteExpSlot = WriteMapper99Exp;
+  MapperSlots.ReadExpSlot = ReadMapper99Exp;
+  DefaultLayout();
+}
+
+}  // namespace
+
+extern const Board Board099 = {InitMapper99, &regs, sizeof regs, __FILE__};

@@ -1,0 +1,28 @@
+// Boards 108 and 194: a latch anywhere in $8000-$FFFF picks the 8 KiB program
+// piece read at $6000-$7FFF; $8000-$FFFF stay on pieces 12-15 (108) or the
+// last 32 KiB (194).
+#include "mappers/mapper.h"
+
+namespace {
+
+void WriteProgramAt6000(uint16_t, uint8_t value) { SetSramPrg8(value); }
+
+// Neither board switches character memory: an image with character ROM shows
+// its first 8 KiB.
+void InitMapper108() {
+  MapperSlots.WriteRomSlot = WriteProgramAt6000;
+  DefaultLayout();
+  SetSramPrg8(0);
+  for (int window = 0; window < 4; window++) SetPrg8(window, 12 + window);
+}
+
+void InitMapper194() {
+  MapperSlots.WriteRomSlot = WriteProgramAt6000;
+  DefaultLayout();
+  for (int window = 0; window < 4; window++) SetPrg8(window, Prg8Count() - 4 + window);
+}
+
+}  // namespace
+
+extern const Board Board108 = {InitMapper108, nullptr, 0, __FILE__};
+extern const Board Board194 = {InitMapper194, nullptr, 0, __FILE__};

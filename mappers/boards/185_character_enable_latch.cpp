@@ -1,0 +1,34 @@
+// Board 185: a latch anywhere in $8000-$FFFF connects the 8 KiB of character
+// ROM when bits 0-1 are not both clear; otherwise every pattern reads $FF.
+#include <cstring>
+
+#include "mappers/mapper.h"
+#include "ppu/ppu.h"
+
+namespace {
+
+constexpr int kPageSize = 0x400;
+
+// The disconnected chip reads as a page of $FF, kept in the board's memory so
+// that save states relocate it; it ignores $2007 writes.
+void WriteMapper185(uint16_t, uint8_t value) {
+  if (!CHRROM) return;
+  if (value & 3) {
+    SetChr8(0);
+  } else {
+    for (int page = 0; page < 8; page++) SetChrPage(page, Console.EXTRAM, false);
+  }
+  UpdatePatternCache();
+}
+
+// The pattern pages wait for the first write.
+void InitMapper185() {
+  MapperSlots.WriteRomSlot = WriteMapper185;
+  SRAMBANK = Console.SRAM;
+  SetPrg32(0);
+  memset(Console.EXTRAM, 0xFF, kPageSize);
+}
+
+}  // namespace
+
+extern const Board Board185 = {InitMapper185, nullptr, 0, __FILE__};
