@@ -1,11 +1,12 @@
 // Shared scaffolding of the board tests: what a board's windows show on a
 // cartridge built by MakeTaggedCartridge (the tag of the 8 KiB program piece
 // in each CPU window, the 1 KiB character piece of each pattern page), a table
-// of register cases driven through the bus, scanline-counter steps and the
-// writes that acknowledge a held interrupt.
+// of register cases driven through the bus, what $6000-$7FFF read,
+// scanline-counter steps and the writes that acknowledge a held interrupt.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,28 @@ inline void CheckBoards(const std::vector<BoardCase>& cases) {
     if (!c.nametables.empty()) {
       EXPECT_EQ(NametablePages(), c.nametables) << c.mapper << ": " << c.what;
     }
+  }
+}
+
+// What $6010 reads after the writes: the tag of the program piece a board
+// shows at $6000-$7FFF, or kSramByte, which fills the cartridge RAM (apart
+// from the bytes the writes store) before the writes.
+constexpr int kSramByte = 0xEE;
+
+struct SramCase {
+  const char* what;
+  int mapper, prg16;
+  uint8_t flags6;
+  std::vector<Write> writes;
+  int at6010;
+};
+
+inline void CheckSramWindows(const std::vector<SramCase>& cases) {
+  for (const SramCase& c : cases) {
+    ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(c.mapper, c.prg16, 1, c.flags6)), 0) << c.what;
+    memset(Console.SRAM, kSramByte, sizeof Console.SRAM);
+    for (const Write& w : c.writes) WriteCpu(w.address, w.value);
+    EXPECT_EQ(ReadCpu(0x6010), c.at6010) << c.mapper << ": " << c.what;
   }
 }
 

@@ -1,0 +1,260 @@
+// Boards 109, 110, 134, 135, 191 and 243, a command at $4100 that $4101
+// loads: windows, pattern pages and mirroring after command sequences, on
+// cartridges whose pieces carry their numbers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/board_checks.h"
+#include "tests/fixture.h"
+
+namespace {
+
+const std::vector<int> kFirst32 = {0, 1, 2, 3};
+
+// $4100 = command, $4101 = value.
+std::vector<Write> Commands(const std::vector<Write>& loads) {
+  std::vector<Write> writes;
+  for (const Write& w : loads) {
+    writes.push_back({0x4100, uint8_t(w.address)});
+    writes.push_back({0x4101, w.value});
+  }
+  return writes;
+}
+
+TEST(Mapper109, Commands) {
+  const std::vector<int> kLast4 = {60, 61, 62, 63};
+  auto chr = [&](int p0, int p1, int p2, int p3) {
+    std::vector<int> pages = {p0, p1, p2, p3};
+    pages.insert(pages.end(), kLast4.begin(), kLast4.end());
+    return pages;
+  };
+  CheckBoards({
+      {"power-on", 109, 8, 8, 0, {}, kFirst32, chr(0, 0, 0, 0), -1},
+      {"0-3: the four low pages", 109, 8, 8, 0, Commands({{0, 5}, {1, 6}, {2, 7}, {3, 3}}),
+       kFirst32, chr(5, 6, 7, 3), -1},
+      {"6: the mode adds 8, 4: page 3 adds 16", 109, 8, 8, 0,
+       Commands({{0, 5}, {1, 6}, {2, 7}, {3, 3}, {6, 0x0F}, {4, 0x03}}), kFirst32,
+       chr(5, 14, 15, 27), -1},
+      {"mode bits one by one", 109, 8, 8, 0, Commands({{6, 2}}), kFirst32, chr(0, 0, 8, 0), -1},
+      {"5: the windows move by single pieces",
+       109,
+       8,
+       8,
+       0,
+       Commands({{5, 0x0B}}),
+       {3, 4, 5, 6},
+       chr(0, 0, 0, 0),
+       -1},
+      {"7: bit 0 clear vertical", 109, 8, 8, 1, Commands({{7, 1}, {7, 0}}), kFirst32,
+       chr(0, 0, 0, 0), 1},
+      {"7: bit 0 set horizontal", 109, 8, 8, 1, Commands({{7, 1}}), kFirst32, chr(0, 0, 0, 0), 0},
+      {"8 and above do nothing", 109, 8, 8, 0, Commands({{8, 5}, {0x10, 5}}), kFirst32,
+       chr(0, 0, 0, 0), -1},
+      {"exact addresses",
+       109,
+       8,
+       8,
+       0,
+       {{0x4100, 0}, {0x4103, 5}, {0x5101, 5}},
+       kFirst32,
+       chr(0, 0, 0, 0),
+       -1},
+      {"character RAM stays", 109, 8, 0, 0, Commands({{0, 5}}), kFirst32, Pages(kRamPage), -1},
+  });
+}
+
+TEST(Mapper110, Commands) {
+  CheckBoards({
+      {"power-on", 110, 8, 16, 0, {}, kFirst32, Pages(0), -1},
+      {"2: the bank", 110, 8, 16, 0, Commands({{2, 5}}), kFirst32, Pages(40), -1},
+      {"0: bit 0 only", 110, 8, 16, 0, Commands({{2, 6}, {0, 3}}), kFirst32, Pages(8), -1},
+      {"4: ORs the value shifted once", 110, 8, 16, 0, Commands({{0, 1}, {4, 2}}), kFirst32,
+       Pages(40), -1},
+      {"6: ORs the value shifted twice", 110, 8, 16, 0, Commands({{0, 1}, {6, 2}}), kFirst32,
+       Pages(72), -1},
+      {"5: the 32 KiB bank", 110, 8, 16, 0, Commands({{5, 2}}), {8, 9, 10, 11}, Pages(0), -1},
+      {"1, 3 and 7 do nothing", 110, 8, 16, 0, Commands({{1, 5}, {3, 5}, {7, 5}}), kFirst32,
+       Pages(0), -1},
+      {"the command keeps bits 0-2", 110, 8, 16, 0, Commands({{0x0A, 3}}), kFirst32, Pages(24), -1},
+  });
+}
+
+TEST(Mapper134, Commands) {
+  CheckBoards({
+      {"power-on", 134, 16, 32, 0, {}, kFirst32, Pages(0), -1},
+      {"5: the 32 KiB bank", 134, 16, 32, 0, Commands({{5, 0x0B}}), {12, 13, 14, 15}, Pages(0), -1},
+      {"4 and 6: upper and lower character bits", 134, 16, 32, 0, Commands({{4, 5}, {6, 0x0E}}),
+       kFirst32, Pages(8 * 22), -1},
+      {"0: program 0, character 3", 134, 16, 32, 0, Commands({{5, 3}, {4, 5}, {0, 0}}), kFirst32,
+       Pages(24), -1},
+      {"7: mirroring", 134, 16, 32, 1, Commands({{7, 1}}), kFirst32, Pages(0), 0},
+      {"7: bit 0 clear vertical", 134, 16, 32, 0, Commands({{7, 0}}), kFirst32, Pages(0), 1},
+      {"decoded by address AND $4101",
+       134,
+       16,
+       32,
+       0,
+       {{0x5100, 5}, {0x5FFF, 2}},
+       {8, 9, 10, 11},
+       Pages(0),
+       -1},
+  });
+}
+
+TEST(Mappers135And191, Commands) {
+  CheckBoards({
+      {"135: power-on", 135, 16, 32, 0, {}, kFirst32, {0, 1, 2, 3, 0, 1, 2, 3}, -1},
+      {"135: pairs from four registers",
+       135,
+       16,
+       32,
+       0,
+       Commands({{0, 1}, {1, 2}, {2, 3}, {3, 4}}),
+       kFirst32,
+       {4, 5, 10, 11, 12, 13, 18, 19},
+       -1},
+      {"135: the high part",
+       135,
+       16,
+       32,
+       0,
+       Commands({{0, 1}, {4, 0x0F}}),
+       kFirst32,
+       {228, 229, 226, 227, 224, 225, 226, 227},
+       -1},
+      {"135: 5 takes the bank mod 7",
+       135,
+       16,
+       32,
+       0,
+       Commands({{5, 7}}),
+       kFirst32,
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       -1},
+      {"135: 5 with 9",
+       135,
+       16,
+       32,
+       0,
+       Commands({{5, 9}}),
+       {8, 9, 10, 11},
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       -1},
+      {"135: 7: bits 1-2 value 1 horizontal",
+       135,
+       16,
+       32,
+       1,
+       Commands({{7, 0x02}}),
+       kFirst32,
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       0},
+      {"135: value 2 vertical",
+       135,
+       16,
+       32,
+       0,
+       Commands({{7, 0x04}}),
+       kFirst32,
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       1},
+      {"135: values 0 and 3 one screen",
+       135,
+       16,
+       32,
+       0,
+       Commands({{7, 0x04}, {7, 0x06}}),
+       kFirst32,
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       2},
+      {"135: decoded by address AND $4101",
+       135,
+       16,
+       32,
+       0,
+       {{0x5102, 5}, {0x4103, 9}},
+       {8, 9, 10, 11},
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       -1},
+      {"191: power-on", 191, 16, 32, 0, {}, kFirst32, {0, 1, 2, 3, 0, 1, 2, 3}, -1},
+      {"191: 4 with 1 adds 32 pages",
+       191,
+       16,
+       32,
+       0,
+       Commands({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 1}}),
+       kFirst32,
+       {36, 37, 42, 43, 44, 45, 50, 51},
+       -1},
+      {"191: 5: the bank",
+       191,
+       16,
+       32,
+       0,
+       Commands({{5, 0x0B}}),
+       {12, 13, 14, 15},
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       -1},
+      {"191: 7: bit 1 set horizontal",
+       191,
+       16,
+       32,
+       1,
+       Commands({{7, 0x02}}),
+       kFirst32,
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       0},
+      {"191: bit 1 clear vertical",
+       191,
+       16,
+       32,
+       0,
+       Commands({{7, 0x01}}),
+       kFirst32,
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       1},
+      {"191: exact addresses",
+       191,
+       16,
+       32,
+       0,
+       {{0x5100, 5}, {0x5101, 2}, {0x4100, 5}, {0x4103, 2}},
+       kFirst32,
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       -1},
+      {"191: commands above 7 do nothing",
+       191,
+       16,
+       32,
+       0,
+       Commands({{0x0D, 2}, {0x08, 2}}),
+       kFirst32,
+       {0, 1, 2, 3, 0, 1, 2, 3},
+       -1},
+  });
+}
+
+TEST(Mapper243, Commands) {
+  const std::vector<Write> kAllParts = Commands({{2, 1}, {0, 1}, {6, 1}});
+  CheckBoards({
+      {"power-on", 243, 8, 8, 0, {}, kFirst32, Pages(0), -1},
+      {"64 KiB: a = 1, b = 2, c = 4 give bank 3", 243, 8, 8, 0, kAllParts, kFirst32, Pages(24), -1},
+      {"128 KiB: they give bank 7", 243, 8, 16, 0, kAllParts, kFirst32, Pages(56), -1},
+      {"4 and 7 load b too", 243, 8, 16, 0, Commands({{4, 1}, {7, 0}, {6, 3}}), kFirst32, Pages(96),
+       -1},
+      {"5: the 32 KiB bank", 243, 8, 16, 0, Commands({{5, 2}}), {8, 9, 10, 11}, Pages(0), -1},
+      {"the command counts by bits 0-2",
+       243,
+       8,
+       16,
+       0,
+       Commands({{0x0D, 1}, {0x0A, 1}}),
+       {4, 5, 6, 7},
+       Pages(8),
+       -1},
+      {"1 and 3 do nothing", 243, 8, 16, 0, Commands({{1, 3}, {3, 3}}), kFirst32, Pages(0), -1},
+  });
+}
+
+}  // namespace
