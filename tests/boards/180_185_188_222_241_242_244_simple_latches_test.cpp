@@ -1,7 +1,7 @@
 // Boards 180, 185, 188, 222, 241, 242 and 244, latches and address-decoded
-// registers at $8000-$FFFF: windows, pattern pages and mirroring after
-// writes, board 185's $FF patterns and board 188's status byte at $6000, on
-// cartridges whose pieces carry their numbers.
+// registers at $8000-$FFFF: windows, pattern pages, mirroring and 222's
+// nametables after writes, board 185's $FF patterns and board 188's status
+// byte at $6000, on cartridges whose pieces carry their numbers.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -114,18 +114,9 @@ TEST(Mapper222, Registers) {
        {{0x8001, 5}, {0x9000, 5}, {0xA002, 5}, {0xB001, 5}, {0xB003, 5}, {0xF000, 5}, {0xF002, 5}},
        {0, 1, 14, 15},
        Pages(0),
-       1},
+       1,
+       {kRamPage + 8, kRamPage + 9, kRamPage + 8, kRamPage + 9}},
   });
-}
-
-// $F000 and $F002 would be pages 8 and 9 in the decode: the nametables.
-TEST(Mapper222, NametablesStayOnTheConsole) {
-  ASSERT_EQ(LoadTestCartridge(MakeTaggedCartridge(222, 8, 8)), 0);
-  WriteCpu(0xF000, 5);
-  WriteCpu(0xF002, 6);
-  std::vector<int> tables;
-  for (int table = 0; table < 4; table++) tables.push_back(ChrPage(8 + table));
-  EXPECT_EQ(tables, (std::vector<int>{kRamPage + 8, kRamPage + 9, kRamPage + 8, kRamPage + 9}));
 }
 
 TEST(Mapper185, CharacterEnable) {
