@@ -25,8 +25,7 @@ void WriteMapper41Sram(uint16_t address, uint8_t) {
 
 void WriteMapper41Rom(uint16_t, uint8_t value) {
   if (!regs.chr_enable) return;
-  SetChr8(regs.chr_outer | (value & 3));
-  UpdatePatternCache();
+  ShowChr8(regs.chr_outer | (value & 3));
 }
 
 void InitMapper41() {

@@ -18,8 +18,7 @@ Mapper46Registers regs;
 
 void LayMapper46() {
   SetPrg32(regs.prg_inner + 2 * regs.prg_outer);
-  SetChr8(regs.chr_inner + 8 * regs.chr_outer);
-  UpdatePatternCache();
+  ShowChr8(regs.chr_inner + 8 * regs.chr_outer);
 }
 
 void WriteMapper46Sram(uint16_t, uint8_t value) {

@@ -2,18 +2,12 @@
 // board's register below $8000 (101 and 113 also above), picks the 32 KiB
 // program bank and the 8 KiB character bank (87 and 101: the character bank).
 #include "mappers/mapper.h"
-#include "ppu/ppu.h"
 
 namespace {
 
-void LatchChr(int chr8) {
-  SetChr8(chr8);
-  UpdatePatternCache();
-}
-
 void LatchBanks(int prg32, int chr8) {
   SetPrg32(prg32);
-  LatchChr(chr8);
+  ShowChr8(chr8);
 }
 
 void WriteMapper79(uint16_t, uint8_t value) { LatchBanks((value >> 3) & 1, value & 7); }
@@ -23,10 +17,10 @@ void WriteMapper86(uint16_t address, uint8_t value) {
 }
 
 void WriteMapper87(uint16_t address, uint8_t value) {
-  if (address == 0x6000) LatchChr((value >> 1) & 1);
+  if (address == 0x6000) ShowChr8((value >> 1) & 1);
 }
 
-void WriteMapper101(uint16_t, uint8_t value) { LatchChr(value & 3); }
+void WriteMapper101(uint16_t, uint8_t value) { ShowChr8(value & 3); }
 
 // Bit 6 reaches a second 64 KiB of character ROM only on the 128 KiB images
 // with at most 64 KiB of program ROM.

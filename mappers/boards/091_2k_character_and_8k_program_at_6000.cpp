@@ -23,8 +23,7 @@ void WriteMapper91(uint16_t address, uint8_t value) {
 void InitMapper91() {
   MapperSlots.WriteSramSlot = WriteMapper91;
   DefaultLayout();
-  SetPrg16(0, Prg16Count() - 1);
-  SetPrg16(2, Prg16Count() - 1);
+  SetPrg16Both(Prg16Count() - 1);
   SetMirroring(1);
 }
 

@@ -1,7 +1,6 @@
 // Board 99: bit 2 of the joypad strobe at $4016 picks the 8 KiB character
 // bank; $4020 is a byte that reads back.
 #include "mappers/mapper.h"
-#include "ppu/ppu.h"
 
 namespace {
 
@@ -12,10 +11,7 @@ static_assert(sizeof(Mapper99Registers) == 1, "saved byte for byte");
 
 Mapper99Registers regs;
 
-void WriteMapper99Joypad(uint8_t value) {
-  SetChr8((value >> 2) & 1);
-  UpdatePatternCache();
-}
+void WriteMapper99Joypad(uint8_t value) { ShowChr8((value >> 2) & 1); }
 
 void WriteMapper99Exp(uint16_t address, uint8_t value) {
   if (address == 0x4020) regs.scratch = value;

@@ -2,7 +2,6 @@
 // set (2), its bit 0 (0) or ORed with the value shifted by one (4) or two (6)
 // places, and the 32 KiB program bank (5).
 #include "mappers/mapper.h"
-#include "ppu/ppu.h"
 
 namespace {
 
@@ -23,8 +22,7 @@ void LoadMapper110Command(uint8_t value) {
     case 5: SetPrg32(value); return;
     default: return;
   }
-  SetChr8(regs.chr_bank);
-  UpdatePatternCache();
+  ShowChr8(regs.chr_bank);
 }
 
 void WriteMapper110(uint16_t address, uint8_t value) {

@@ -35,8 +35,7 @@ void WriteMapper134(uint16_t address, uint8_t value) {
     case 0x4101: LoadMapper134Command(value); break;
   }
   SetPrg32(regs.prg_bank);
-  SetChr8(regs.chr_bank);
-  UpdatePatternCache();
+  ShowChr8(regs.chr_bank);
 }
 
 void InitMapper134() {

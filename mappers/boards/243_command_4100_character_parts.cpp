@@ -2,7 +2,6 @@
 // character bank (2: bit 0, 0/4/7: bit 1, 6: bits 2-3) and the 32 KiB program
 // bank (5). Images with at most 64 KiB of character ROM drop bit 0.
 #include "mappers/mapper.h"
-#include "ppu/ppu.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ void LoadMapper243Command(uint8_t value) {
     case 5: SetPrg32(value); break;
     case 6: regs.c = (value & 3) << 2; break;
   }
-  SetChr8(Chr8Count() > 8 ? regs.c + regs.b + regs.a : (regs.c + regs.b) >> 1);
-  UpdatePatternCache();
+  ShowChr8(Chr8Count() > 8 ? regs.c + regs.b + regs.a : (regs.c + regs.b) >> 1);
 }
 
 void WriteMapper243(uint16_t address, uint8_t value) {
