@@ -231,10 +231,15 @@ bool CountDown(uint16_t& timer, uint32_t n, uint16_t reload) {
   return true;
 }
 
-void ClockNoise(ApuNoise& ns) {
-  const int other = (ns.reg[2] & 0x80) ? 6 : 1;
-  const int feedback = (ns.shift_reg ^ (ns.shift_reg >> other)) & 1;
-  ns.shift_reg = uint16_t((ns.shift_reg >> 1) | (feedback << 14));
+// The bit the noise register's feedback takes beside bit 0: 6 in its mode 1.
+int NoiseTap(const ApuNoise& ns) { return (ns.reg[2] & 0x80) ? 6 : 1; }
+
+// The noise register k clocks on at once. Up to 15 - tap clocks, each new bit
+// is the XOR of two bits still in the register, and the output after the j-th
+// clock is the register's bit j as it was.
+uint16_t ShiftNoise(uint16_t reg, int k, int tap) {
+  const unsigned fresh = (reg ^ (reg >> tap)) & ((1u << k) - 1);
+  return uint16_t((reg >> k) | (fresh << (15 - k)));
 }
 
 void FetchDmcByte(ApuDmc& d);
@@ -290,11 +295,6 @@ int PulseOutput(const ApuPulse& p, int n) {
 
 int TriangleOutput(const ApuTriangle& t) { return t.step < 16 ? 15 - t.step : t.step - 16; }
 
-int NoiseOutput(const ApuNoise& ns) {
-  if (ns.length == 0 || (ns.shift_reg & 1)) return 0;
-  return EnvelopeVolume(ns.env, ns.reg[0]);
-}
-
 // The console's non-linear mix of the two groups, 0 to about 1: the pulses by
 // their sum, the others by their weighted sum.
 struct MixTables {
@@ -310,15 +310,27 @@ MixTables MakeMixTables() {
 }
 const MixTables kMix = MakeMixTables();
 
-float MixWithNoise(int noise) {
+// The mix with the noise silent and sounding, every other channel as it
+// stands: all the noise can move between events.
+struct NoiseMix {
+  float silent, sounding;
+  float Now(const ApuNoise& ns) const { return (ns.shift_reg & 1) ? silent : sounding; }
+};
+
+NoiseMix CurrentMix() {
   const ApuChannelState& a = Apu();
-  const float tnd =
-      kMix.triangle[TriangleOutput(a.triangle)] + kMix.noise[noise] + kMix.dmc[a.dmc.dac];
-  return kMix.pulse[PulseOutput(a.pulse[0], 0) + PulseOutput(a.pulse[1], 1)] +
-         159.79f * tnd / (1 + 100 * tnd);
+  const float pulse = kMix.pulse[PulseOutput(a.pulse[0], 0) + PulseOutput(a.pulse[1], 1)];
+  const float triangle = kMix.triangle[TriangleOutput(a.triangle)], dmc = kMix.dmc[a.dmc.dac];
+  const auto mix = [&](int noise) {
+    const float tnd = triangle + kMix.noise[noise] + dmc;
+    return pulse + 159.79f * tnd / (1 + 100 * tnd);
+  };
+  const float silent = mix(0);
+  const int volume = NoiseRuns(a.noise) ? EnvelopeVolume(a.noise.env, a.noise.reg[0]) : 0;
+  return {silent, volume ? mix(volume) : silent};
 }
 
-float MixLevel() { return MixWithNoise(NoiseOutput(Apu().noise)); }
+float MixLevel() { return CurrentMix().Now(Apu().noise); }
 
 // Adds cycles [from, to) of one level to the samples whose shares they fall
 // in. Cycles past the frame's nominal length go to its last sample.
@@ -378,33 +390,45 @@ struct LevelRun {
 
 // The noise can clock every 4 cycles, far more often than anything else:
 // through the next n cycles, in which nothing else changes, it runs on its own
-// between its two levels. A clock at the span's end is left to the caller's
-// look at the new state.
-void RunNoise(uint32_t n, LevelRun& run) {
+// between its two levels, several clocks at a time. A clock at the span's end
+// is left to the caller's look at the new state.
+void RunNoise(uint32_t n, const NoiseMix& mix, LevelRun& run) {
   ApuNoise& ns = Apu().noise;
   if (!NoiseRuns(ns)) return;
-  const float levels[2] = {MixWithNoise(EnvelopeVolume(ns.env, ns.reg[0])), MixWithNoise(0)};
-  const uint16_t period = NoiseReload(ns);
-  uint32_t t = 0;
-  while (ns.timer <= n - t) {
-    t += ns.timer;
-    ns.timer = period;
-    ClockNoise(ns);
-    if (t < n) run.ChangeTo(levels[ns.shift_reg & 1], Apu().clock + t);
+  if (ns.timer > n) {
+    ns.timer = uint16_t(ns.timer - n);
+    return;
   }
-  ns.timer = uint16_t(ns.timer - (n - t));
+  const uint32_t period = NoiseReload(ns), start = Apu().clock;
+  uint32_t at = ns.timer;  // the next clock
+  uint32_t clocks = 1 + (n - at) / period;
+  ns.timer = uint16_t(period - (n - at) % period);
+  const int tap = NoiseTap(ns);
+  while (clocks > 0) {
+    const int k = int(std::min<uint32_t>(clocks, 15 - tap));
+    if (mix.silent != mix.sounding) {
+      uint32_t when = at;
+      for (int j = 1; j <= k && when < n; j++, when += period)
+        run.ChangeTo((ns.shift_reg >> j & 1) ? mix.silent : mix.sounding, start + when);
+    }
+    ns.shift_reg = ShiftNoise(ns.shift_reg, k, tap);
+    clocks -= k;
+    at += k * period;
+  }
 }
 
 // Runs event to event; the mix is summed into the samples only where it
 // changes.
 void RunApu(uint32_t target) {
   ApuChannelState& a = Apu();
-  LevelRun run = {MixLevel(), a.clock};
+  NoiseMix mix = CurrentMix();
+  LevelRun run = {mix.Now(a.noise), a.clock};
   while (a.clock < target) {
     const uint32_t n = CyclesToNextEvent(target - a.clock);
-    RunNoise(n, run);
+    RunNoise(n, mix, run);
     Advance(n);
-    run.ChangeTo(MixLevel(), a.clock);
+    mix = CurrentMix();
+    run.ChangeTo(mix.Now(a.noise), a.clock);
   }
   AccumulateLevel(run.level, run.from, a.clock);
 }
