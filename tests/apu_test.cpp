@@ -505,6 +505,47 @@ TEST_F(SoundClock, QuarterFramesCountTheTriangle) {
   }
 }
 
+// The noise register clocked one bit at a time, the feedback from bit 0 and the tap.
+uint16_t NoiseAfter(uint16_t reg, int tap, uint32_t clocks) {
+  for (uint32_t i = 0; i < clocks; i++) reg = uint16_t(reg >> 1 | ((reg ^ reg >> tap) & 1) << 14);
+  return reg;
+}
+
+// However the time is cut into runs, and silent or sounding, the register
+// goes through every clock of its feedback and the sound is the same.
+TEST_F(SoundClock, NoiseTakesEveryClockHoweverItIsRun) {
+  struct {
+    uint8_t reg2;  // mode bit 7, period index
+    int tap, period;
+  } modes[] = {{0x00, 1, 4}, {0x80, 6, 4}, {0x01, 1, 8}, {0x83, 6, 32}};
+  const uint32_t cycles = 9001;
+  for (auto& m : modes)
+    for (uint8_t volume : {0x30, 0x3F}) {
+      std::vector<int16_t> first;
+      for (uint32_t span : {3000u, 1u, 7u, 41u}) {
+        const std::string what = "$400E = " + std::to_string(m.reg2) +
+                                 ", $400C = " + std::to_string(volume) + ", runs of " +
+                                 std::to_string(span);
+        Start(false);
+        At(100);
+        Write({{0x4015, 0x08}, {0x400C, volume}, {0x400E, m.reg2}, {0x400F, 0x00}});
+        const ApuNoise before = Console.apu_channels.noise;
+        for (uint32_t c = span; c < cycles; c += span) At(100 + c), SyncApu();
+        At(100 + cycles);
+        SyncApu();
+        const uint32_t clocks = 1 + (cycles - before.timer) / m.period;
+        const ApuNoise& after = Console.apu_channels.noise;
+        EXPECT_EQ(after.shift_reg, NoiseAfter(before.shift_reg, m.tap, clocks)) << what;
+        EXPECT_EQ(after.timer, m.period - (cycles - before.timer) % m.period) << what;
+        captured.clear();
+        RenderApuFrame();
+        if (first.empty()) first = captured;
+        for (size_t i = 0; i < captured.size(); i++)
+          ASSERT_NEAR(captured[i], first[i], 1) << what << ", sample " << i;
+      }
+    }
+}
+
 // The interrupt is taken within an instruction of the cycle its flag rises,
 // not at the end of the line: the same program run once with interrupts on
 // and once polling $4015 shows where.
