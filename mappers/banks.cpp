@@ -32,6 +32,8 @@ void ResetMapperSlots() {
                  IgnoreFetch, IgnoreRender, NoEvent,     IgnoreJoypadWrite, NoEvent};
 }
 
+bool BoardWatchesFetches() { return MapperSlots.PatternFetchSlot != IgnoreFetch; }
+
 int FindMapper(int number) {
   for (int i = 0; MapperTable[i].number != -1; i++)
     if (MapperTable[i].number == number) return i;

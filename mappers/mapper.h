@@ -54,6 +54,9 @@ int FindMapper(int number);
 
 // Puts every slot back to its do-nothing default.
 void ResetMapperSlots();
+// True when the board has a PatternFetchSlot of its own: the renderer makes
+// the calls only then.
+bool BoardWatchesFetches();
 
 // A board's interrupt request. RaiseBoardIrq holds it until the board
 // acknowledges it where its registers do (a disable or acknowledge write);

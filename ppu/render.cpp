@@ -33,11 +33,13 @@ struct TileRow {
   const uint8_t* attributes;  // attribute bytes of the row
   int half;                   // top or bottom pair of each 4 x 4 tile square
   const uint8_t* patterns;    // pattern row fy of tile 0 in the cache
+  bool watched;               // the board sees each fetch
 };
 
 TileRow RowOnPage(int nametable, int cy, int fy) {
   const uint8_t* page = PPUBANK[8 + nametable];
-  return {page + cy * 32, page + 0x3C0 + (cy >> 2) * 8, (cy & 2) * 2, PPU_BG + fy * 8};
+  return {page + cy * 32, page + 0x3C0 + (cy >> 2) * 8, (cy & 2) * 2, PPU_BG + fy * 8,
+          BoardWatchesFetches()};
 }
 
 constexpr uint64_t kGroupBytes[4] = {0, 4 * kEveryByte, 8 * kEveryByte, 12 * kEveryByte};
@@ -49,32 +51,30 @@ inline uint64_t GroupBytes(const TileRow& row, int m) {
 
 // Stores the 8 palette indices of tile number tile at dest. The fetch
 // position is the tile row's cache offset / 4.
-inline void GatherTile(const uint8_t* patterns, size_t tile, uint64_t group, uint8_t* dest) {
-  const uint8_t* source = patterns + tile * kTileBytes;
+inline void GatherTile(const TileRow& row, size_t tile, uint64_t group, uint8_t* dest) {
+  const uint8_t* source = row.patterns + tile * kTileBytes;
   uint64_t pixels;
   memcpy(&pixels, source, 8);
   pixels |= group;
   memcpy(dest, &pixels, 8);
-  MapperSlots.PatternFetchSlot(uint16_t((source - Console.PatternCache) >> 2));
+  if (row.watched) MapperSlots.PatternFetchSlot(uint16_t((source - Console.PatternCache) >> 2));
 }
 
 // Gathers columns first to last of the row from dest on and returns the end.
 // The four columns of an aligned quad share one attribute byte.
 uint8_t* GatherColumns(TileRow row, int first, int last, uint8_t* dest) {
   const uint8_t* names = row.names;
-  const uint8_t* patterns = row.patterns;
   int m = first;
-  for (; m <= last && (m & 3); m++, dest += 8)
-    GatherTile(patterns, names[m], GroupBytes(row, m), dest);
+  for (; m <= last && (m & 3); m++, dest += 8) GatherTile(row, names[m], GroupBytes(row, m), dest);
   for (; m + 3 <= last; m += 4, dest += 32) {
     int quad = row.attributes[m >> 2] >> row.half;
     uint64_t left = kGroupBytes[quad & 3], right = kGroupBytes[(quad >> 2) & 3];
-    GatherTile(patterns, names[m], left, dest);
-    GatherTile(patterns, names[m + 1], left, dest + 8);
-    GatherTile(patterns, names[m + 2], right, dest + 16);
-    GatherTile(patterns, names[m + 3], right, dest + 24);
+    GatherTile(row, names[m], left, dest);
+    GatherTile(row, names[m + 1], left, dest + 8);
+    GatherTile(row, names[m + 2], right, dest + 16);
+    GatherTile(row, names[m + 3], right, dest + 24);
   }
-  for (; m <= last; m++, dest += 8) GatherTile(patterns, names[m], GroupBytes(row, m), dest);
+  for (; m <= last; m++, dest += 8) GatherTile(row, names[m], GroupBytes(row, m), dest);
   return dest;
 }
 
