@@ -231,6 +231,18 @@ bool CountDown(uint16_t& timer, uint32_t n, uint16_t reload) {
   return true;
 }
 
+// Runs a timer through n cycles, however often it clocks in them: the first
+// clock is `timer` cycles on, the others a period apart. Returns the clocks.
+uint32_t RunTimer(uint16_t& timer, uint32_t n, uint32_t period) {
+  if (timer > n) {
+    timer = uint16_t(timer - n);
+    return 0;
+  }
+  const uint32_t clocks = 1 + (n - timer) / period;
+  timer = uint16_t(period - (n - timer) % period);
+  return clocks;
+}
+
 // The bit the noise register's feedback takes beside bit 0: 6 in its mode 1.
 int NoiseTap(const ApuNoise& ns) { return (ns.reg[2] & 0x80) ? 6 : 1; }
 
@@ -265,6 +277,15 @@ void ClockDmc(ApuDmc& d) {
   }
 }
 
+// With nothing to play and nothing buffered, the output unit only shifts and
+// counts its bits, many clocks at once; only a register write ends that.
+bool DmcIdle(const ApuDmc& d) { return d.silence && !d.buffer_full; }
+
+void ClockIdleDmc(ApuDmc& d, uint32_t clocks) {
+  d.shift = clocks < 8 ? uint8_t(d.shift >> clocks) : 0;
+  d.bits_left = uint8_t((d.bits_left + 7 - clocks % 8) % 8 + 1);
+}
+
 void RestartDmcSample(ApuDmc& d) {
   d.addr = uint16_t(0xC000 + d.reg[2] * 64);
   d.bytes_left = uint16_t(d.reg[3] * 16 + 1);
@@ -289,7 +310,7 @@ int EnvelopeVolume(const ApuEnvelope& env, uint8_t reg0) {
 }
 
 int PulseOutput(const ApuPulse& p, int n) {
-  if (p.length == 0 || PulseMuted(p, n) || !DutyTable[p.reg[0] >> 6][p.duty_pos]) return 0;
+  if (p.length == 0 || !DutyTable[p.reg[0] >> 6][p.duty_pos] || PulseMuted(p, n)) return 0;
   return EnvelopeVolume(p.env, p.reg[0]);
 }
 
@@ -357,7 +378,7 @@ uint32_t CyclesToNextEvent(uint32_t limit) {
   for (const ApuPulse& p : a.pulse)
     if (PulseRuns(p)) n = std::min<uint32_t>(n, p.timer);
   if (TriangleRuns(a.triangle)) n = std::min<uint32_t>(n, a.triangle.timer);
-  return std::min<uint32_t>(n, a.dmc.timer);
+  return DmcIdle(a.dmc) ? n : std::min<uint32_t>(n, a.dmc.timer);
 }
 
 // Moves every unit but the noise on by n cycles, up to its next event.
@@ -369,7 +390,11 @@ void Advance(uint32_t n) {
     if (PulseRuns(p) && CountDown(p.timer, n, PulseReload(p))) p.duty_pos = (p.duty_pos + 1) & 7;
   ApuTriangle& t = a.triangle;
   if (TriangleRuns(t) && CountDown(t.timer, n, TriangleReload(t))) t.step = (t.step + 1) & 31;
-  if (CountDown(a.dmc.timer, n, DmcReload(a.dmc))) ClockDmc(a.dmc);
+  ApuDmc& d = a.dmc;
+  if (DmcIdle(d))
+    ClockIdleDmc(d, RunTimer(d.timer, n, DmcReload(d)));
+  else if (CountDown(d.timer, n, DmcReload(d)))
+    ClockDmc(d);
   a.frame.cycle += n;
   StepFrameCounter();
   if (a.frame.pending_delay && (a.frame.pending_delay -= n) == 0) RestartFrameCounter();
@@ -395,14 +420,9 @@ struct LevelRun {
 void RunNoise(uint32_t n, const NoiseMix& mix, LevelRun& run) {
   ApuNoise& ns = Apu().noise;
   if (!NoiseRuns(ns)) return;
-  if (ns.timer > n) {
-    ns.timer = uint16_t(ns.timer - n);
-    return;
-  }
   const uint32_t period = NoiseReload(ns), start = Apu().clock;
   uint32_t at = ns.timer;  // the next clock
-  uint32_t clocks = 1 + (n - at) / period;
-  ns.timer = uint16_t(period - (n - at) % period);
+  uint32_t clocks = RunTimer(ns.timer, n, period);
   const int tap = NoiseTap(ns);
   while (clocks > 0) {
     const int k = int(std::min<uint32_t>(clocks, 15 - tap));

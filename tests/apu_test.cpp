@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -416,6 +417,8 @@ class SoundClock : public Sound {
     return -1;
   }
   uint32_t start = 0;
+  // Cycles of a run: past the first quarter frame, well within the frame.
+  static constexpr uint32_t kRunCycles = 9001;
 };
 
 TEST_F(SoundClock, FrameCounterStepsAtTheConsolesCycles) {
@@ -511,39 +514,82 @@ uint16_t NoiseAfter(uint16_t reg, int tap, uint32_t clocks) {
   return reg;
 }
 
-// However the time is cut into runs, and silent or sounding, the register
-// goes through every clock of its feedback and the sound is the same.
-TEST_F(SoundClock, NoiseTakesEveryClockHoweverItIsRun) {
+TEST_F(SoundClock, NoiseTakesEveryClockOfItsFeedback) {
   struct {
     uint8_t reg2;  // mode bit 7, period index
     int tap, period;
   } modes[] = {{0x00, 1, 4}, {0x80, 6, 4}, {0x01, 1, 8}, {0x83, 6, 32}};
-  const uint32_t cycles = 9001;
   for (auto& m : modes)
     for (uint8_t volume : {0x30, 0x3F}) {
-      std::vector<int16_t> first;
-      for (uint32_t span : {3000u, 1u, 7u, 41u}) {
-        const std::string what = "$400E = " + std::to_string(m.reg2) +
-                                 ", $400C = " + std::to_string(volume) + ", runs of " +
-                                 std::to_string(span);
-        Start(false);
-        At(100);
-        Write({{0x4015, 0x08}, {0x400C, volume}, {0x400E, m.reg2}, {0x400F, 0x00}});
-        const ApuNoise before = Console.apu_channels.noise;
-        for (uint32_t c = span; c < cycles; c += span) At(100 + c), SyncApu();
-        At(100 + cycles);
-        SyncApu();
-        const uint32_t clocks = 1 + (cycles - before.timer) / m.period;
-        const ApuNoise& after = Console.apu_channels.noise;
-        EXPECT_EQ(after.shift_reg, NoiseAfter(before.shift_reg, m.tap, clocks)) << what;
-        EXPECT_EQ(after.timer, m.period - (cycles - before.timer) % m.period) << what;
-        captured.clear();
-        RenderApuFrame();
-        if (first.empty()) first = captured;
-        for (size_t i = 0; i < captured.size(); i++)
-          ASSERT_NEAR(captured[i], first[i], 1) << what << ", sample " << i;
-      }
+      Start(false);
+      At(100);
+      Write({{0x4015, 0x08}, {0x400C, volume}, {0x400E, m.reg2}, {0x400F, 0x00}});
+      const ApuNoise before = Console.apu_channels.noise;
+      At(100 + kRunCycles);
+      SyncApu();
+      const uint32_t clocks = 1 + (kRunCycles - before.timer) / m.period;
+      const ApuNoise& after = Console.apu_channels.noise;
+      EXPECT_EQ(after.shift_reg, NoiseAfter(before.shift_reg, m.tap, clocks))
+          << "$400E = " << int(m.reg2) << ", $400C = " << int(volume);
+      EXPECT_EQ(after.timer, m.period - (kRunCycles - before.timer) % m.period);
     }
+}
+
+// The unit runs several clocks at once where it can: brought up to date
+// every cycle or every few, it ends in the same state with the same sound.
+TEST_F(SoundClock, SameSoundHoweverTheTimeIsCut) {
+  struct {
+    const char* what;
+    Writes writes;
+  } cases[] = {
+      {"silent noise", {{0x4015, 0x08}, {0x400C, 0x30}, {0x400E, 0x00}, {0x400F, 0x00}}},
+      {"noise, mode 0", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x00}, {0x400F, 0x00}}},
+      {"noise, mode 1", {{0x4015, 0x08}, {0x400C, 0x3F}, {0x400E, 0x81}, {0x400F, 0x00}}},
+      {"idle DMC", {{0x4010, 0x0F}}},
+      {"DMC sample ending", {{0x4010, 0x0F}, {0x4013, 0x01}, {0x4015, 0x10}}},
+      {"every channel",
+       {{0x4015, 0x1F},
+        {0x4000, 0xBF},
+        {0x4001, 0x89},
+        {0x4002, 0x40},
+        {0x4003, 0x01},
+        {0x4004, 0x7A},
+        {0x4006, 0x09},
+        {0x4007, 0x00},
+        {0x4008, 0xFF},
+        {0x400A, 0x30},
+        {0x400B, 0x00},
+        {0x400C, 0x38},
+        {0x400E, 0x03},
+        {0x400F, 0x00},
+        {0x4010, 0x4E},
+        {0x4013, 0x02},
+        {0x4015, 0x1F}}},
+  };
+  for (auto& c : cases) {
+    std::vector<int16_t> first;
+    ApuChannelState state;
+    for (uint32_t span : {kRunCycles, 1u, 7u, 41u}) {
+      Start(false);
+      At(100);
+      Write(c.writes);
+      for (uint32_t cycle = span; cycle < kRunCycles; cycle += span) At(100 + cycle), SyncApu();
+      At(100 + kRunCycles);
+      SyncApu();
+      captured.clear();
+      if (span == kRunCycles) {
+        state = Console.apu_channels;
+        RenderApuFrame();
+        first = captured;
+        continue;
+      }
+      EXPECT_EQ(memcmp(&state, &Console.apu_channels, sizeof state), 0)
+          << c.what << ", runs of " << span;
+      RenderApuFrame();
+      for (size_t i = 0; i < captured.size(); i++)
+        ASSERT_NEAR(captured[i], first[i], 1) << c.what << ", runs of " << span << ", sample " << i;
+    }
+  }
 }
 
 // The interrupt is taken within an instruction of the cycle its flag rises,
