@@ -23,16 +23,24 @@ run() {
     return
   fi
   sleep 5.5
-  local title
-  title=$(xdotool search --name '^Tavik - FPS' getwindowname 2>/dev/null | head -1)
-  local bytes nonzero
+  local bytes nonzero title
   bytes=$(stat -c %s "$folder/sound.raw" 2>/dev/null || echo 0)
   nonzero=$(tr -d '\000' <"$folder/sound.raw" 2>/dev/null | wc -c)
+  # A second in which a loaded machine starves the program counts fewer
+  # frames; pacing at another rate never shows 58-62.
+  wait_for 20 paced_title
   stop_tavik
   local fps=${title##*: }
   echo "MuteSound=$mute: title '$title', $bytes bytes of sound" \
     "($(awk "BEGIN { printf \"%.2f\", $bytes / 88200 }") s), $nonzero non-zero"
   echo "${fps:-0} $bytes $nonzero" >"$folder/result"
+}
+
+# Sets title to the window's title; true when it shows 58-62 frames a second.
+paced_title() {
+  title=$(xdotool search --name '^Tavik - FPS' getwindowname 2>/dev/null | head -1)
+  local fps=${title##*: }
+  [ "${fps:-0}" -ge 58 ] 2>/dev/null && [ "$fps" -le 62 ]
 }
 
 run 0

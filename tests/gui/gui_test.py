@@ -25,6 +25,9 @@ HEADLESS = os.environ.get("TAVIK_HEADLESS", "")
 DEMO = os.environ.get("TAVIK_DEMO", "")
 SHOTS = os.environ.get("TAVIK_SHOTS", "")
 MENU_BAR = 25
+# How long to wait for what the program does at once: on a loaded two-core
+# machine with software GL, starting up or opening a dialog can take seconds.
+PATIENCE = 30
 DEFAULT_SETTINGS = (
     "[RenderSystem]\n"
     "UseFragmentShaders=0\n"
@@ -84,7 +87,8 @@ def assemble(program, origin):
 def picture_cartridge(path, colours, tiles):
     """Board 0 with a still picture: tile 2 in the leftmost 8-pixel column,
     tile 0 elsewhere in the top half and tile 1 in the bottom half, in the
-    palette's first four colours."""
+    palette's first four colours. The picture is turned on in a vertical
+    blank, so no frame shows it in part."""
     PPUCTRL, PPUMASK, PPUSTATUS, PPUSCROLL, PPUADDR, PPUDATA = (
         0x2000, 0x2001, 0x2002, 0x2005, 0x2006, 0x2007)
 
@@ -107,6 +111,7 @@ def picture_cartridge(path, colours, tiles):
             0x88, 0xD0, ("~", "row"),
             0xA2, 64, *lda(0),
             ("attributes",), *sta(PPUDATA), 0xCA, 0xD0, ("~", "attributes"),
+            ("wait3",), 0x2C, PPUSTATUS & 0xFF, PPUSTATUS >> 8, 0x10, ("~", "wait3"),
             *lda(0), *sta(PPUSCROLL), *sta(PPUSCROLL), *sta(PPUCTRL), *lda(0x0A), *sta(PPUMASK),
             ("forever",), 0x4C, (">", "forever"),
             ("nmi",), 0x40,
@@ -203,12 +208,25 @@ def read_ppm(data):
     return w, h, [pixels[y * w * 3:(y + 1) * w * 3] for y in range(h)]
 
 
+def poll(condition, timeout=PATIENCE, interval=0.1):
+    """condition()'s first true value within the timeout, else its last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
 def start_xvfb(*options, screen="1024x768"):
     """An X server on a display number it picks itself once it is ready, so tests
-    running side by side never share or race for one."""
+    running side by side never share or race for one. A server resets itself
+    when its last client disconnects and drops a client connecting meanwhile
+    ("Can't open display"), as the program does while the test's own short X
+    clients come and go: -noreset keeps it up."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
-                             "-nolisten", "tcp", *options],
+                             "-nolisten", "tcp", "-noreset", *options],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             pass_fds=(write_end,))
     os.close(write_end)
@@ -284,10 +302,13 @@ def close_box(display, window):
     x11.XCloseDisplay(dpy)
 
 
-def drop_files(display, target, x, y, uri_list):
+def drop_files(display, target, x, y, uri_list, until_finished=True):
     """Drags a text/uri-list from a window of our own onto the target window at
     x, y (screen coordinates) and drops it, as a file manager would; true when
-    the target took the drop and said it had finished with it."""
+    the target took the drop and said it had finished with it. Without
+    until_finished it returns once the dropped list is handed over: a file
+    that cannot be loaded has the target show a message, which holds its
+    answer back until the message is closed."""
     x11 = x11_library()
     dpy = x11.XOpenDisplay(display.encode())
 
@@ -307,8 +328,8 @@ def drop_files(display, target, x, y, uri_list):
     send("XdndEnter", source, 5 << 24, atom("text/uri-list"))
     send("XdndPosition", source, 0, (x << 16) | y, 0, atom("XdndActionCopy"))
     dropped = finished = False
-    deadline = time.time() + 5
-    while not finished and time.time() < deadline:
+    deadline = time.monotonic() + PATIENCE
+    while not finished and time.monotonic() < deadline:
         if not x11.XPending(dpy):
             time.sleep(0.02)
             continue
@@ -329,8 +350,16 @@ def drop_files(display, target, x, y, uri_list):
                                     time=r.time)
             x11.XSendEvent(dpy, r.requestor, 0, 0, ctypes.byref(reply))
             x11.XFlush(dpy)
+            if dropped and not until_finished:
+                break
     x11.XCloseDisplay(dpy)
     return finished
+
+
+def uniform(rows):
+    """True when every pixel has the first one's colour."""
+    first = rows[0][:3] * (len(rows[0]) // 3)
+    return all(row == first for row in rows)
 
 
 def bounding_box(rows):
@@ -384,11 +413,15 @@ class Session:
         if window_manager:
             self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.time() + 10
-            while "window id" not in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
-                if time.time() > deadline:
-                    test.fail("the window manager did not start")
-                time.sleep(0.1)
+            self.until(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                       lambda: "the window manager did not start")
+
+    def until(self, condition, failure, timeout=PATIENCE):
+        """condition()'s first true value; fails with failure() when none comes in time."""
+        value = poll(condition, timeout)
+        if not value:
+            self.test.fail(failure())
+        return value
 
     def start(self, *args, cwd=None):
         if self.log:
@@ -397,10 +430,20 @@ class Session:
         self.program = subprocess.Popen([self.exe, *args], cwd=cwd or self.folder, env=self.env,
                                         stdout=self.log, stderr=self.log)
         self.window = None  # the last run's window is gone; X may give its id to the new one
-        self.window = self.wait_window("^Tavik")
+        self.window = self.wait_window("^Tavik", picture=True)
+        if self.manager:
+            # The manager frames the window and puts its frame in the corner.
+            self.until(lambda: self.geometry(self.window)[:2] == self.frame_extents()[::2],
+                       lambda: "the window manager did not place the window")
         # What a window manager does for a new window: it gets the keyboard.
         self.x("xdotool", "windowfocus", "--sync", self.window)
         return self
+
+    def frame_extents(self):
+        """(left, right, top, bottom) of the frame round the main window; none
+        until the window manager has framed it."""
+        extents = self.x("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
+        return tuple(map(int, re.findall(r"\d+", extents.split("=")[1]))) if "=" in extents else ()
 
     def close(self):
         for process in (self.program, self.manager):
@@ -410,36 +453,53 @@ class Session:
         if self.log:
             self.log.close()
             self.log = None
-        self.xvfb.kill()
-        self.xvfb.wait()
+        # Terminated rather than killed, the server removes its socket file.
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def x(self, *args):
         return subprocess.run(list(args), env=self.env, capture_output=True, text=True).stdout
 
-    def find_window(self, name):
-        """A window of that name other than the main one."""
-        ids = [i for i in self.x("xdotool", "search", "--name", name).split() if i != self.window]
+    def find_window(self, name, picture=False):
+        """A window of that name on the screen other than the main one; with
+        picture, one holding a picture area (a message box named Tavik holds no
+        child window)."""
+        ids = [i for i in self.x("xdotool", "search", "--onlyvisible", "--name", name).split()
+               if i != self.window and (not picture or self.children(i))]
         return ids[0] if ids else None
 
-    def wait_window(self, name, timeout=10):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
+    def children(self, window):
+        return re.findall(r"^\s+(0x[0-9a-f]+)", self.x("xwininfo", "-id", window, "-children"), re.M)
+
+    def wait_window(self, name, timeout=PATIENCE, picture=False):
+        def shown():
             if self.program.poll() is not None:
                 self.test.fail(f"the program ended ({self.program.returncode}): {self.output()}")
-            found = self.find_window(name)
-            if found:
-                time.sleep(0.3)
-                return found
-            time.sleep(0.1)
-        self.test.fail(f"no window named {name}; output: {self.output()}")
+            return self.find_window(name, picture)
 
-    def no_window(self, name, wait=1.0):
-        """True when no window of that name comes up within the wait."""
-        time.sleep(wait)
-        return self.find_window(name) is None
+        return self.until(shown, lambda: f"no window named {name}; output: {self.output()}", timeout)
 
-    def wait_exit(self, timeout=10):
+    def handled(self, unwanted=None):
+        """Waits until the program has handled what was typed so far: it handles
+        its events in order, so Key Information, asked for now, opens only
+        after that. False instead when a window named unwanted opened (one
+        that, being modal, would keep Key Information from opening)."""
+        self.shortcut("Key Information")
+        self.until(lambda: (unwanted and self.find_window(unwanted))
+                   or self.find_window("^Tavik Keys$"),
+                   lambda: "Key Information did not open")
+        if unwanted and self.find_window(unwanted):
+            return False
+        self.key("Escape", window=self.find_window("^Tavik Keys$"))
+        self.wait_gone("^Tavik Keys$")
+        return True
+
+    def wait_exit(self, timeout=PATIENCE):
         try:
             return self.program.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -453,22 +513,14 @@ class Session:
     def title(self):
         return self.x("xdotool", "getwindowname", self.window).strip()
 
-    def wait_title(self, pattern, timeout=10):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if re.fullmatch(pattern, self.title()):
-                return
-            time.sleep(0.05)
-        self.test.fail(f"the title is {self.title()!r}, not {pattern!r}; output: {self.output()}")
+    def wait_title(self, pattern, timeout=PATIENCE):
+        self.until(lambda: re.fullmatch(pattern, self.title()),
+                   lambda: f"the title is {self.title()!r}, not {pattern!r}; output: {self.output()}",
+                   timeout)
 
-    def wait_file(self, path, timeout=5):
-        """The file's bytes once it exists and has stopped changing."""
-        deadline = time.time() + timeout
-        while not os.path.exists(path):
-            if time.time() > deadline:
-                self.test.fail(f"{path} was not written")
-            time.sleep(0.05)
-        time.sleep(0.3)
+    def wait_file(self, path, timeout=PATIENCE):
+        """The file's bytes once it exists: the program renames whole files into place."""
+        self.until(lambda: os.path.exists(path), lambda: f"{path} was not written", timeout)
         with open(path, "rb") as f:
             return f.read()
 
@@ -480,11 +532,7 @@ class Session:
     def begin_demo_round(self):
         self.drawn_picture()
         self.key("Return")
-        deadline = time.time() + 5
-        while self.ship_top() is None:
-            if time.time() > deadline:
-                self.test.fail("the demo's ship did not appear")
-            time.sleep(0.1)
+        self.until(lambda: self.ship_top() is not None, lambda: "the demo's ship did not appear")
         return self
 
     def ship_top(self):
@@ -501,6 +549,15 @@ class Session:
         time.sleep(seconds)
         self.x("xdotool", "keyup", key)
 
+    def hold_until(self, key, moved):
+        """Holds the key until moved(the ship's top line) is true, or at most
+        PATIENCE seconds, and gives the line then."""
+        self.x("xdotool", "keydown", key)
+        lines = []
+        poll(lambda: moved(lines.append(self.ship_top()) or lines[-1]))
+        self.x("xdotool", "keyup", key)
+        return lines[-1]
+
     def geometry(self, window):
         """(x, y, width, height) of a window on the screen."""
         info = self.x("xwininfo", "-id", str(window))
@@ -515,14 +572,23 @@ class Session:
     def type_into(self, window, text):
         self.x("xdotool", "windowfocus", "--sync", window)
         self.x("xdotool", "type", "--delay", "40", text)
-        time.sleep(0.3)
 
     def menu(self, item):
         """Opens the item's menu with a click and picks the item by its letter."""
         x, items = next((x, items) for x, items in MENUS if item in items)
         self.x("xdotool", "mousemove", "--window", self.window, str(x), "12", "click", "1")
-        time.sleep(0.4)
+        self.until(self.menu_open, lambda: f"the menu holding {item} did not open")
         self.x("xdotool", "key", items[item][0])
+
+    def menu_open(self):
+        """True while a menu's list of items is on the screen (the menu bar's
+        highlighted title is a menu window too, but only as high as the bar)."""
+        for window in self.x("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name",
+                             "^$").split():
+            if ("_NET_WM_WINDOW_TYPE_MENU" in self.x("xprop", "-id", window, "_NET_WM_WINDOW_TYPE")
+                    and self.geometry(window)[3] > MENU_BAR):
+                return True
+        return False
 
     def shortcut(self, item):
         self.key(next(items[item][1] for _, items in MENUS if item in items))
@@ -537,15 +603,12 @@ class Session:
         self.key("Return", window=chooser)
         self.wait_gone(title)
 
-    def wait_gone(self, name, timeout=5):
-        deadline = time.time() + timeout
-        while self.find_window(name) and time.time() < deadline:
-            time.sleep(0.1)
+    def wait_gone(self, name, timeout=PATIENCE):
+        self.until(lambda: not self.find_window(name), lambda: f"{name} is still open", timeout)
 
     def picture_window(self):
         """The GL picture area: the main window's only child window."""
-        children = self.x("xwininfo", "-id", self.window, "-children")
-        return re.search(r"^\s+(0x[0-9a-f]+)", children, re.M)[1]
+        return self.children(self.window)[0]
 
     def picture(self):
         """The GL area as (width, height, RGB rows), read from the X server."""
@@ -553,16 +616,16 @@ class Session:
                              shell=True, env=self.env, capture_output=True).stdout
         return read_ppm(ppm)
 
-    def drawn_picture(self, timeout=10):
-        """The picture once something other than black is drawn, after a frame more."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
+    def drawn_picture(self, unlike=None, failure="nothing new was drawn"):
+        """The picture once a frame is drawn (other than unlike, the picture
+        before a change): more than one colour, where the area shows one until
+        then, black or the window's grey. The test cartridges turn their
+        picture on between frames, so it is whole from the first frame on."""
+        def drawn():
             rows = self.picture()[2]
-            if any(any(row) for row in rows):
-                time.sleep(0.2)
-                return self.picture()[2]
-            time.sleep(0.1)
-        self.test.fail("nothing was drawn")
+            return rows if not uniform(rows) and rows != unlike else None
+
+        return self.until(drawn, lambda: failure)
 
     def keep_screen(self, name):
         """Leaves a capture of the whole screen in TAVIK_SHOTS, when it is set."""
@@ -597,6 +660,14 @@ class GuiTest(unittest.TestCase):
         s.key(f"shift+F{slot}")
         s.wait_title(f"Tavik - saved slot {slot}")
         return s.wait_file(path)
+
+    def wait_state(self, s, condition):
+        """Saves slot 9 again and again while the game runs until a state meets
+        condition, or PATIENCE has passed; gives the last state. What the game
+        has counted says how far it ran, however slowly the machine goes."""
+        states = []
+        poll(lambda: condition(states.append(self.save_slot(s, 9)) or states[-1]))
+        return states[-1]
 
 
 class Settings(GuiTest):
@@ -686,26 +757,29 @@ class Startup(GuiTest):
     def test_without_gl_it_says_so_and_exits_with_status_1(self):
         s = self.session(xvfb_options=("-extension", "GLX"))
         result = subprocess.run([s.exe], cwd=s.folder, env=s.env, capture_output=True, text=True,
-                                timeout=20)
+                                timeout=PATIENCE)
         self.assertEqual(result.returncode, 1)
         self.assertIn("no OpenGL context", result.stderr)
         self.assertFalse(os.path.exists(s.ini), "settings were written")
 
 
 class Running(GuiTest):
+    def wait_rate(self, s, low, high):
+        """Once start-up is over, a second in which the title shows low to high
+        frames. A second in which a loaded machine starves the program counts
+        fewer, and the sound queue then refills in a burst; pacing at another
+        rate, or none, never shows the range."""
+        s.wait_title("Tavik - FPS: (%s)" % "|".join(str(n) for n in range(low, high + 1)))
+
     def test_title_shows_about_sixty_frames_a_second(self):
         s = self.session().start(DEMO)
         time.sleep(5)
-        title = s.title()
-        match = re.fullmatch(r"Tavik - FPS: (\d+)", title)
-        self.assertTrue(match, title)
-        self.assertTrue(58 <= int(match.group(1)) <= 62, title)
+        self.wait_rate(s, 58, 62)
 
     def test_muted_sound_is_paced_by_the_clock(self):
         s = self.session("[Emulation]\nMuteSound=1\n").start(DEMO)
         time.sleep(4)
-        match = re.fullmatch(r"Tavik - FPS: (\d+)", s.title())
-        self.assertTrue(match and 58 <= int(match.group(1)) <= 62, s.title())
+        self.wait_rate(s, 58, 62)
 
     def test_pal_cartridge_runs_at_fifty_frames_a_second(self):
         for settings in (None, "[Emulation]\nMuteSound=1\n"):
@@ -740,10 +814,8 @@ class Running(GuiTest):
         s = self.session().start_demo_round()
         before = s.ship_top()
         self.assertIsNotNone(before)
-        s.hold("Up", 0.7)
-        after_up = s.ship_top()
-        s.hold("Down", 1.4)
-        after_down = s.ship_top()
+        after_up = s.hold_until("Up", lambda top: top < before - 10)
+        after_down = s.hold_until("Down", lambda top: top > after_up + 10)
         self.assertLess(after_up, before - 10)
         self.assertGreater(after_down, after_up + 10)
 
@@ -753,24 +825,22 @@ class Running(GuiTest):
                                  stderr=subprocess.DEVNULL)
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
-        logo = None
-        while not logo:
-            logo = s.find_window("^xlogo$")
-            time.sleep(0.1)
+        logo = s.until(lambda: s.find_window("^xlogo$"), lambda: "xlogo did not open")
         start = s.ship_top()
         s.x("xdotool", "windowfocus", "--sync", logo)
         s.hold("Up", 0.7)
         time.sleep(0.2)
         self.assertEqual(s.ship_top(), start, "a key typed into another window moved the ship")
         s.x("xdotool", "windowfocus", "--sync", s.window)
-        s.hold("Up", 0.7)
-        moved = s.ship_top()
+        moved = s.hold_until("Up", lambda top: top < start - 10)
         self.assertLess(moved, start - 10)
         # Losing the focus lets go of a held key.
         s.x("xdotool", "keydown", "Down")
-        time.sleep(0.3)
+        poll(lambda: s.ship_top() > moved)
         s.x("xdotool", "windowfocus", "--sync", logo)
-        time.sleep(0.2)
+        # Time to notice the focus is gone; a ship still moving would cross a
+        # third of the playfield meanwhile and the rest in the next wait.
+        time.sleep(0.5)
         left_at = s.ship_top()
         time.sleep(0.7)
         still = s.ship_top()
@@ -797,14 +867,7 @@ class Screenshot(GuiTest):
         chooser = s.wait_window("Take Screenshot")
         s.key("Return", window=chooser)
         s.wait_gone("Take Screenshot")
-        path = os.path.join(s.folder, "pictures", "stripes-001.bmp")
-        for _ in range(30):
-            if os.path.exists(path):
-                break
-            time.sleep(0.1)
-        time.sleep(0.3)
-        with open(path, "rb") as f:
-            bmp = f.read()
+        bmp = s.wait_file(os.path.join(s.folder, "pictures", "stripes-001.bmp"))
 
         row_bytes = 1532
         self.assertEqual(len(bmp), 54 + row_bytes * h)
@@ -837,8 +900,7 @@ class Screenshot(GuiTest):
             s.shortcut("Take Screenshot")
             s.key("Return", window=s.wait_window("Take Screenshot"))
             s.wait_gone("Take Screenshot")
-            time.sleep(0.5)
-            self.assertTrue(os.path.exists(os.path.join(s.folder, f"stripes-00{number}.bmp")))
+            s.wait_file(os.path.join(s.folder, f"stripes-00{number}.bmp"))
         first = os.path.join(s.folder, "stripes-001.bmp")
         with open(first, "wb") as f:
             f.write(b"keep me")
@@ -850,7 +912,7 @@ class Screenshot(GuiTest):
             s.keep_screen("replace-question.png")
             s.key(answer, window=question)
             s.wait_gone("^Tavik$")
-            time.sleep(0.5)
+            s.handled()
             with open(first, "rb") as f:
                 self.assertEqual(f.read() == b"keep me", kept, answer)
         self.assertFalse(os.path.exists(os.path.join(s.folder, "stripes-003.bmp")))
@@ -875,14 +937,14 @@ class Errors(GuiTest):
                 box = s.wait_window("^Tavik$")
                 self.assertIn(f"Cannot load {bad}: not an iNES file", s.output())
                 s.key("Return", window=box)
-                time.sleep(1.5)
+                s.handled()
                 self.assertIsNone(s.program.poll())
                 if with_game:
                     self.assertRegex(s.title(), r"^Tavik - FPS: \d+$")
                     self.assertEqual(s.picture()[2], before, "the game's picture changed")
                 else:
                     self.assertEqual(s.title(), "Tavik")
-                    self.assertNotEqual(s.picture()[2], before, "the title scene stopped")
+                    s.drawn_picture(unlike=before, failure="the title scene stopped")
                 s.close()
 
     def test_box_shows_a_path_with_an_at_sign_whole(self):
@@ -896,7 +958,8 @@ class Errors(GuiTest):
             bad = os.path.join(s.folder, folder, "bad.nes")
             with open(bad, "w") as f:
                 f.write("this is not a cartridge\n")
-            drop_files(s.env["DISPLAY"], int(s.window), x + w // 2, y + h // 2, bad + "\n")
+            drop_files(s.env["DISPLAY"], int(s.window), x + w // 2, y + h // 2, bad + "\n",
+                       until_finished=False)
             box = s.wait_window("^Tavik$")
             widths.append(int(re.search(r"Geometry: (\d+)x", s.x("xdotool", "getwindowgeometry", box))[1]))
             s.key("Return", window=box)
@@ -944,7 +1007,7 @@ class Dialogs(GuiTest):
         state = os.path.join(s.folder, "state.sav")
         s.menu("Load ROM")
         s.choose("Load ROM", "stripes.nes")
-        time.sleep(0.5)
+        s.wait_title(r"Tavik - FPS: \d+")
         # The suggestion is the cartridge's name; a bare name gets the default extension.
         s.menu("Save Savestate")
         chooser = s.wait_window("Save Savestate")
@@ -952,20 +1015,18 @@ class Dialogs(GuiTest):
         s.wait_gone("Save Savestate")
         s.menu("Save Savestate")
         s.choose("Save Savestate", "state")
-        time.sleep(0.3)
-        self.assertGreaterEqual(os.path.getsize(os.path.join(s.folder, "stripes.sav")), 350568)
-        self.assertGreaterEqual(os.path.getsize(state), 350568)
+        self.assertGreaterEqual(len(s.wait_file(os.path.join(s.folder, "stripes.sav"))), 350568)
+        self.assertGreaterEqual(len(s.wait_file(state)), 350568)
         s.menu("Load Savestate")
         s.choose("Load Savestate", "state.sav")
-        time.sleep(0.3)
+        s.handled()
         self.assertNotIn("tavik:", s.output())
         s.menu("Load Savestate")
         s.choose("Load Savestate", "bad.sav")
         box = s.wait_window("^Tavik$")
         self.assertIn(os.path.join(s.folder, "bad.sav") + ": ", s.output())
         s.key("Return", window=box)
-        time.sleep(1.2)
-        self.assertRegex(s.title(), r"^Tavik - FPS: ")
+        s.wait_title(r"Tavik - FPS: \d+")
 
 
 class Picture(GuiTest):
@@ -1011,12 +1072,8 @@ class Picture(GuiTest):
 class Window(GuiTest):
     def test_frame_opens_on_screen_under_a_window_manager(self):
         s = self.session(window_manager=True).start()
-        extents = s.x("xprop", "-id", s.window, "_NET_FRAME_EXTENTS")
-        left, right, top, bottom = map(int, re.findall(r"\d+", extents.split("=")[1]))
+        left, right, top, bottom = s.frame_extents()
         self.assertGreater(top, 0, "no title bar")
-        deadline = time.time() + 5
-        while s.geometry(s.window)[:2] != (left, top) and time.time() < deadline:
-            time.sleep(0.1)
         self.assertEqual(s.geometry(s.window), (left, top, 512, 480))
 
     def test_fullscreen_in_and_out(self):
@@ -1031,9 +1088,10 @@ class Window(GuiTest):
                 for enter, leave in (("F11", "Escape"), ("alt+Return", "alt+Return"), ("F11", "F11")):
                     s.key(enter)
                     self.wait_geometry(s, s.picture_window(), (0, 0, 1280, 720))
-                    time.sleep(0.5)
+                    # No menu bar; the 4:3 picture centred between black bars,
+                    # once a frame is drawn at the new size.
+                    poll(lambda: bounding_box(s.picture()[2]) == (160, 0, 960, 720))
                     rows = s.picture()[2]
-                    # No menu bar; the 4:3 picture centred between black bars.
                     self.assertEqual(bounding_box(rows), (160, 0, 960, 720), enter)
                     self.assertEqual(len(colours_in(rows, (160, 0, 960, 720))), 2)
                     if enter == "F11" and leave == "Escape":
@@ -1046,10 +1104,8 @@ class Window(GuiTest):
                 self.assertEqual(s.wait_exit(), 0)
                 s.close()
 
-    def wait_geometry(self, s, window, expected, timeout=5):
-        deadline = time.time() + timeout
-        while s.geometry(window) != expected and time.time() < deadline:
-            time.sleep(0.1)
+    def wait_geometry(self, s, window, expected):
+        poll(lambda: s.geometry(window) == expected)
         self.assertEqual(s.geometry(window), expected)
 
     def test_dropped_file_loads_as_load_rom_would(self):
@@ -1068,7 +1124,7 @@ class Window(GuiTest):
         s.wait_title(r"Tavik - FPS: \d+")
         self.assertEqual(len(colours_in(s.drawn_picture(), (0, 36, 512, 384))), 2)
         drop_files(s.env["DISPLAY"], int(s.window), x + w // 2, y + h // 2,
-                   "file://" + bad.replace(" ", "%20") + "\r\n")
+                   "file://" + bad.replace(" ", "%20") + "\r\n", until_finished=False)
         box = s.wait_window("^Tavik$")
         self.assertIn(f"Cannot load {bad}: not an iNES file", s.output())
         s.key("Return", window=box)
@@ -1096,7 +1152,7 @@ class Menus(GuiTest):
         # Alt and a menu's letter open it; the item's letter picks it.
         for menu, letter, window in (("alt+f", "t", "Take Screenshot"), ("alt+h", "k", "^Tavik Keys$")):
             s.key(menu)
-            time.sleep(0.4)
+            s.until(s.menu_open, lambda: f"{menu} opened no menu")
             s.x("xdotool", "key", letter)
             s.key("Escape", window=s.wait_window(window))
             s.wait_gone(window)
@@ -1111,12 +1167,11 @@ class Menus(GuiTest):
             f.write(f"[Paths]\nRomPath={s.folder}\nSavePath={s.folder}\n")
         s.start()
         s.menu("Load Savestate")
-        time.sleep(0.5)
         s.keep_screen("greyed-menu.png")
         s.x("xdotool", "key", "Escape")
         for item in ("Load Savestate", "Save Savestate", "Take Screenshot"):
             s.shortcut(item)
-            self.assertTrue(s.no_window(item), f"{item} opened without a cartridge")
+            self.assertTrue(s.handled(unwanted=item), f"{item} opened without a cartridge")
         s.shortcut("Load ROM")
         s.choose("Load ROM", "stripes.nes")
         s.wait_title(r"Tavik - FPS: \d+")
@@ -1135,25 +1190,23 @@ class Menus(GuiTest):
         checker_cartridge(second)
         s.start(first)
         s.wait_title(r"Tavik - FPS: \d+")
+        stripes = s.drawn_picture()
         # The chooser starts where the last cartridge came from, not in ROMs.
         s.shortcut("Load ROM")
         s.choose("Load ROM", "checker.nes")
-        time.sleep(0.5)
-        self.assertEqual(len(colours_in(s.drawn_picture(), (0, 36, 512, 384))), 2)
+        self.assertEqual(len(colours_in(s.drawn_picture(unlike=stripes), (0, 36, 512, 384))), 2)
         s.key("Escape")
         self.assertEqual(s.wait_exit(), 0)
         self.assertIn(f"[Recent]\nFile1={second}\nFile2={first}\nFile3=\n", self.settings(s))
 
         s.start()
         s.menu("Recent")
-        time.sleep(0.4)
         s.keep_screen("recent-menu.png")
         s.x("xdotool", "key", "2")
         s.wait_title(r"Tavik - FPS: \d+")
         self.assertGreater(len(colours_in(s.drawn_picture(), (0, 36, 512, 384))), 2)
         os.remove(second)
         s.menu("Recent")
-        time.sleep(0.4)
         s.x("xdotool", "key", "2")
         box = s.wait_window("^Tavik$")
         self.assertIn(f"File not found: {second}", s.output())
@@ -1164,14 +1217,6 @@ class Menus(GuiTest):
 
 
 class Folders(GuiTest):
-    def wait_file(self, path):
-        for _ in range(30):
-            if os.path.exists(path):
-                break
-            time.sleep(0.1)
-        time.sleep(0.3)
-        return os.path.exists(path)
-
     def test_saves_go_into_missing_folders_beside_the_settings(self):
         s = self.session("[Paths]\nSavePath=Saves/deeper\nScreeniePath=Shots\n"
                          "[Emulation]\nRegion=pal\n")
@@ -1183,17 +1228,14 @@ class Folders(GuiTest):
         s.drawn_picture()
         s.menu("Save Savestate")
         s.choose("Save Savestate", "state")
-        state = os.path.join(s.folder, "Saves", "deeper", "state.sav")
-        self.assertTrue(self.wait_file(state), os.listdir(s.folder))
-        with open(state, "rb") as f:
-            saved = f.read()
+        saved = s.wait_file(os.path.join(s.folder, "Saves", "deeper", "state.sav"))
         # The setting outranks the cartridge's own NTSC header: pal and line_count.
         self.assertEqual(saved[0x558A3], 1)
         self.assertEqual(struct.unpack_from("<H", saved, 0x558A8)[0], 312)
         s.menu("Take Screenshot")
         chooser = s.wait_window("Take Screenshot")
         s.key("Return", window=chooser)
-        self.assertTrue(self.wait_file(os.path.join(s.folder, "Shots", "stripes-001.bmp")))
+        s.wait_file(os.path.join(s.folder, "Shots", "stripes-001.bmp"))
         self.assertEqual(sorted(os.listdir(elsewhere)), ["stripes.nes"])
 
     def test_a_folder_that_cannot_be_made_gives_a_message_and_saves_nothing(self):
@@ -1231,11 +1273,10 @@ class Keys(GuiTest):
         start = s.ship_top()
         s.hold("Up", 0.5)
         self.assertEqual(s.ship_top(), start, "the arrow key still plays Up")
-        s.hold("w", 0.7)
-        after_w = s.ship_top()
+        after_w = s.hold_until("w", lambda top: top < start - 10)
         self.assertLess(after_w, start - 10)
-        s.hold("Down", 0.7)
-        self.assertGreater(s.ship_top(), after_w + 10, "the default stands in for the unknown name")
+        self.assertGreater(s.hold_until("Down", lambda top: top > after_w + 10), after_w + 10,
+                           "the default stands in for the unknown name")
         s.key("Escape")
         self.assertEqual(s.wait_exit(), 0)
         settings = self.settings(s)
@@ -1245,9 +1286,7 @@ class Keys(GuiTest):
     def test_both_joypads_from_the_keyboard(self):
         s, _ = self.counting()
         s.x("xdotool", "keydown", "c", "keydown", "Right", "keydown", "f", "keydown", "w")
-        time.sleep(0.3)
-        s.key("p")
-        ram = state_ram(self.save_slot(s, 1))
+        ram = state_ram(self.wait_state(s, lambda state: all(state_ram(state)[0x20:0x22])))
         s.x("xdotool", "keyup", "c", "keyup", "Right", "keyup", "f", "keyup", "w")
         self.assertEqual(ram[0x20], 0x81, "joypad 1: A and Right")
         self.assertEqual(ram[0x21], 0x48, "joypad 2: B and Up")
@@ -1261,7 +1300,8 @@ class Battery(GuiTest):
         srm = os.path.join(s.folder, "Saves", "quest.srm")
         s.start(cart)
         # Written within a few seconds of the game's change, before any exit.
-        first = s.wait_file(srm, timeout=4)
+        s.wait_title(r"Tavik - FPS: \d+")
+        first = s.wait_file(srm, timeout=10)
         self.assertEqual(len(first), 8192)
         self.assertEqual(first[0], 1)
         self.assertEqual(first[0x10:0x15], b"TAVIK")
@@ -1309,7 +1349,8 @@ class Battery(GuiTest):
 
         # First power-on: the cartridge writes its default table.
         s.start(cart)
-        defaults = s.wait_file(srm, timeout=4)
+        s.wait_title(r"Tavik - FPS: \d+")
+        defaults = s.wait_file(srm, timeout=10)
         self.assertEqual(defaults[:5], b"TAVIK")
         self.assertEqual(defaults[5:8] + defaults[33:36], b"TAVCPU")
         default_rows = table_rows()
@@ -1342,9 +1383,9 @@ class Emulation(GuiTest):
         first = self.save_slot(s, 1)
         time.sleep(1)
         self.assertEqual(self.save_slot(s, 2), first, "frames ran while paused")
-        s.wait_title("Tavik - paused", timeout=3)  # the notice is gone after two seconds
+        s.wait_title("Tavik - paused", timeout=10)  # the notice is gone after two seconds
         s.key("p")
-        time.sleep(1)
+        self.wait_state(s, lambda state: frames(state) > frames(first) + 30)
         s.key("p")
         later = self.save_slot(s, 3)
         self.assertGreater(frames(later), frames(first) + 30)
@@ -1368,7 +1409,7 @@ class Emulation(GuiTest):
 
     def test_reset_restarts_the_cartridge_and_keeps_its_ram(self):
         s, _ = self.counting()
-        time.sleep(1.5)
+        self.wait_state(s, lambda state: frames(state) > 60)
         s.key("p")
         first = self.save_slot(s, 1)
         before = frames(first)
@@ -1377,9 +1418,9 @@ class Emulation(GuiTest):
         s.key("ctrl+r")
         s.wait_title("Tavik - reset")
         s.key("p")
-        time.sleep(0.3)
-        s.key("p")
-        after = self.save_slot(s, 2)
+        # The first state after the reset code ran: a few frames after it, where
+        # cleared RAM would have counted only those few.
+        after = self.wait_state(s, lambda state: state_ram(state)[0x10] != 1)
         self.assertEqual(state_ram(after)[0x10], 2, "the reset code ran once more")
         self.assertGreater(frames(after), before, "work RAM is kept through a reset")
 

@@ -38,8 +38,7 @@ mkdir -p "$work/elsewhere"
 printf '[RenderSystem]\nUseFragmentShaders=1\nFragShaderPath=shaders/scanlines.frag\nVertShaderPath=shaders/scanlines.vert\n' \
   >"$installed/bin/tavik.ini"
 if launch_tavik "$installed/bin/tavik" "$work/elsewhere" "$work/log"; then
-  sleep 1
-  capture_picture "$work/title.png" || fail "no capture of the installed program's window"
+  capture_drawn "$work/title.png" || fail "no capture of the installed program's window"
   stop_tavik
   read -r warm lit red blue < <(scene_colours "$work/title.png")
   echo "installed program: warm $warm, lit $lit, mean red $red, mean blue $blue"

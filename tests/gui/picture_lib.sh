@@ -19,13 +19,33 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A free display number: Xvfb writes the one it took to the given descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# wait_for SECONDS COMMAND...: runs the command every tenth of a second until
+# it succeeds (status 0) or the seconds have passed (status 1). A loaded
+# two-core machine with software GL can take many seconds to start a program.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+# A free display number: Xvfb writes the one it took, once it is ready, into
+# the pipe, whose reading end waits for it (or for Xvfb's end). A server resets
+# itself when its last client disconnects and drops a client connecting
+# meanwhile ("Can't open display"), as the program does while xdotool's short
+# connections come and go: -noreset keeps it up.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 3>&-
-export DISPLAY=":$(cat "$work/display")"
+read -r display_number <"$work/display"
+if [ -z "$display_number" ]; then
+  echo "Xvfb did not start: $(cat "$work/xvfb.log")"
+  exit 1
+fi
+export DISPLAY=":$display_number"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 
 # start_tavik PROGRAM_FOLDER CURRENT_FOLDER [ROM]: a copy of the program in
@@ -44,13 +64,23 @@ launch_tavik() {
   shift 3
   (cd "$current" && exec "$program" "$@") >"$log" 2>&1 &
   tavik_pid=$!
-  for _ in $(seq 100); do
-    main_window=$(xdotool search --name '^Tavik' 2>/dev/null | head -1)
-    [ -n "$main_window" ] && return 0
-    sleep 0.1
-  done
+  wait_for 60 find_main_window '^Tavik' && return 0
   echo "the window did not appear; the program said:"
   cat "$log"
+  stop_tavik
+  return 1
+}
+
+# find_main_window PATTERN: sets main_window to the window on the screen of
+# that name holding the picture area (a message box holds no child window).
+find_main_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    if ! xwininfo -id "$window" -children | grep -q '^ *0 children'; then
+      main_window=$window
+      return 0
+    fi
+  done
   return 1
 }
 
@@ -74,12 +104,28 @@ capture_picture() {
   [ -n "$child" ] && import -window "$child" "$1"
 }
 
-# Captures until two in a row, half a second apart, agree: a still picture
-# however slowly the machine runs.
+# True when the capture holds more than one colour: until the first frame the
+# area is all black or all the window's grey.
+is_drawn() { [ "$(convert "$1" -format '%k' info:)" -gt 1 ]; }
+
+# A capture once a frame is drawn.
+capture_drawn() {
+  wait_for 60 capture_and_check "$1" is_drawn "$1" && return 0
+  echo "nothing was drawn"
+  return 1
+}
+
+# capture_and_check FILE COMMAND...: a capture into FILE, then the command.
+capture_and_check() {
+  capture_picture "$1" && "${@:2}"
+}
+
+# Captures until two drawn ones in a row, half a second apart, agree: a still
+# picture however slowly the machine runs.
 capture_still() {
   local last="$work/last.png" changed
-  capture_picture "$last" || return 1
-  for _ in $(seq 20); do
+  capture_drawn "$last" || return 1
+  for _ in $(seq 60); do
     sleep 0.5
     capture_picture "$1" || return 1
     changed=$(changed_fraction "$last" "$1")

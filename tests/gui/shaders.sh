@@ -32,7 +32,6 @@ settings() {
 capture_running() {
   local folder=$1
   start_tavik "$folder" "$resources" "$rom" || return 1
-  sleep 1
   capture_still "$folder/picture.png"
   local result=$?
   stop_tavik
@@ -67,25 +66,27 @@ done
 awk -v a="$h_mean" -v b="$mean" 'BEGIN { exit !(a > b * 0.9 && a < b * 1.1) }' ||
   fail "sharpen: the brightness moved ($h_mean against $mean)"
 
+# find_alert LOG: sets alert to the message box (the window named Tavik without
+# a child window) once the log tells of the failure.
+find_alert() {
+  local window
+  grep -q "without shaders" "$1" || return 1
+  for window in $(xdotool search --onlyvisible --name '^Tavik$' 2>/dev/null); do
+    xwininfo -id "$window" -children | grep -q '^ *0 children' && alert=$window && return 0
+  done
+  return 1
+}
+
 # A failed shader: one message with the reason, then the plain picture.
 # expect_fallback NAME FRAGMENT_SOURCE_OR_- EXPECTED_TEXT ("-" leaves no file).
 expect_fallback() {
-  local name=$1 source=$2 expected=$3 folder="$work/$1" alert="" window changed
+  local name=$1 source=$2 expected=$3 folder="$work/$1" alert="" changed
   settings "$folder" 1 "$folder/$name.frag" "$resources/shaders/scanlines.vert"
   [ "$source" = "-" ] || printf '%s' "$source" >"$folder/$name.frag"
   cp "$tavik" "$folder/tavik"
   (cd "$resources" && exec "$folder/tavik" "$rom") >"$folder/log" 2>&1 &
   tavik_pid=$!
-  for _ in $(seq 100); do
-    if grep -q "without shaders" "$folder/log"; then
-      # The message box is the window named Tavik without a child window.
-      for window in $(xdotool search --onlyvisible --name '^Tavik$' 2>/dev/null); do
-        xwininfo -id "$window" -children | grep -q '^ *0 children' && alert=$window
-      done
-      [ -n "$alert" ] && break
-    fi
-    sleep 0.1
-  done
+  wait_for 60 find_alert "$folder/log"
   if [ -z "$alert" ]; then
     fail "$name: no message; the program said: $(cat "$folder/log")"
     stop_tavik
@@ -98,13 +99,7 @@ expect_fallback() {
   echo "$name: $said"
   grep -q "$expected" <<<"$said" || fail "$name: the message does not say '$expected'"
   xdotool windowfocus --sync "$alert" key Return
-  main_window=""
-  for _ in $(seq 50); do
-    main_window=$(xdotool search --name '^Tavik - FPS' 2>/dev/null | head -1)
-    [ -n "$main_window" ] && break
-    sleep 0.1
-  done
-  if [ -z "$main_window" ]; then
+  if ! wait_for 60 find_main_window '^Tavik - FPS'; then
     fail "$name: the cartridge did not start after the message"
   else
     capture_still "$folder/picture.png" || fail "$name: no still picture"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the desktop program without a cartridge under Xvfb and checks the
-# title scene: two captures of the picture area some passes apart differ (the
-# sheet waves), and with logo.jpg in the current folder the sheet carries the
+# title scene: two captures of the picture area some passes apart differ by a
+# fifth of their pixels (the sheet waves), and with logo.jpg in the current folder the sheet carries the
 # logo's warm gold, while without it the sheet is still drawn, lit (not flat
 # white), in the lights' blue and magenta and with no warm pixel at all.
 # Usage: title_scene.sh TAVIK_BINARY RESOURCES_FOLDER [SHOTS_FOLDER]
@@ -9,16 +9,22 @@ set -u
 tavik=$1 resources=$2 shots=${3:-}
 source "$(dirname "$0")/picture_lib.sh"
 
-# Two captures of the idle scene, 0.5 s apart, run from the given folder.
+# Two captures of the idle scene run from the given folder: the first once it
+# is drawn, the second once the sheet has waved enough, which takes some
+# tenths of a second at 60 frames a second and longer on a loaded machine.
 capture_pair() {
-  local folder=$1
+  local folder=$1 result=0
   start_tavik "$folder" "$folder" || return 1
-  sleep 1
-  capture_picture "$folder/first.png" || return 1
-  sleep 0.5
-  capture_picture "$folder/second.png" || return 1
+  if capture_drawn "$folder/first.png"; then
+    wait_for 20 capture_and_check "$folder/second.png" waved "$folder"
+  else
+    result=1
+  fi
   stop_tavik
+  return $result
 }
+
+waved() { is_above "$(changed_fraction "$1/first.png" "$1/second.png")" 0.2; }
 
 check_animates() {
   local folder=$1 changed
