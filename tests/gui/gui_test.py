@@ -940,7 +940,7 @@ class Errors(GuiTest):
                 s.handled()
                 self.assertIsNone(s.program.poll())
                 if with_game:
-                    self.assertRegex(s.title(), r"^Tavik - FPS: \d+$")
+                    s.wait_title(r"Tavik - FPS: \d+")
                     self.assertEqual(s.picture()[2], before, "the game's picture changed")
                 else:
                     self.assertEqual(s.title(), "Tavik")
@@ -1257,7 +1257,7 @@ class Folders(GuiTest):
         self.assertIn(f"Cannot create the folder {blocker}: a file of that name", s.output())
         with open(blocker) as f:
             self.assertEqual(f.read(), "a file, not a folder\n")
-        self.assertRegex(s.title(), r"^Tavik - FPS: ")
+        s.wait_title(r"Tavik - FPS: \d+")
 
 
 class Keys(GuiTest):
