@@ -208,14 +208,20 @@ def read_ppm(data):
     return w, h, [pixels[y * w * 3:(y + 1) * w * 3] for y in range(h)]
 
 
-def poll(condition, timeout=PATIENCE, interval=0.1):
+def poll(condition, timeout=PATIENCE):
     """condition()'s first true value within the timeout, else its last value."""
+    return poll_for(condition, bool, timeout)
+
+
+def poll_for(produce, accept, timeout=PATIENCE):
+    """The first value of produce() that accept() takes within the timeout,
+    else the last one."""
     deadline = time.monotonic() + timeout
     while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
+        value = produce()
+        if accept(value) or time.monotonic() > deadline:
             return value
-        time.sleep(interval)
+        time.sleep(0.1)
 
 
 def start_xvfb(*options, screen="1024x768"):
@@ -432,7 +438,8 @@ class Session:
         self.window = None  # the last run's window is gone; X may give its id to the new one
         self.window = self.wait_window("^Tavik", picture=True)
         if self.manager:
-            # The manager frames the window and puts its frame in the corner.
+            # The manager frames the window and puts the frame in the corner:
+            # the window then sits the frame's left and top widths in.
             self.until(lambda: self.geometry(self.window)[:2] == self.frame_extents()[::2],
                        lambda: "the window manager did not place the window")
         # What a window manager does for a new window: it gets the keyboard.
@@ -553,10 +560,9 @@ class Session:
         """Holds the key until moved(the ship's top line) is true, or at most
         PATIENCE seconds, and gives the line then."""
         self.x("xdotool", "keydown", key)
-        lines = []
-        poll(lambda: moved(lines.append(self.ship_top()) or lines[-1]))
+        line = poll_for(self.ship_top, lambda top: top is not None and moved(top))
         self.x("xdotool", "keyup", key)
-        return lines[-1]
+        return line
 
     def geometry(self, window):
         """(x, y, width, height) of a window on the screen."""
@@ -665,9 +671,7 @@ class GuiTest(unittest.TestCase):
         """Saves slot 9 again and again while the game runs until a state meets
         condition, or PATIENCE has passed; gives the last state. What the game
         has counted says how far it ran, however slowly the machine goes."""
-        states = []
-        poll(lambda: condition(states.append(self.save_slot(s, 9)) or states[-1]))
-        return states[-1]
+        return poll_for(lambda: self.save_slot(s, 9), condition)
 
 
 class Settings(GuiTest):
@@ -1090,8 +1094,8 @@ class Window(GuiTest):
                     self.wait_geometry(s, s.picture_window(), (0, 0, 1280, 720))
                     # No menu bar; the 4:3 picture centred between black bars,
                     # once a frame is drawn at the new size.
-                    poll(lambda: bounding_box(s.picture()[2]) == (160, 0, 960, 720))
-                    rows = s.picture()[2]
+                    rows = poll_for(lambda: s.picture()[2],
+                                    lambda rows: bounding_box(rows) == (160, 0, 960, 720))
                     self.assertEqual(bounding_box(rows), (160, 0, 960, 720), enter)
                     self.assertEqual(len(colours_in(rows, (160, 0, 960, 720))), 2)
                     if enter == "F11" and leave == "Escape":
