@@ -787,14 +787,14 @@ class Running(GuiTest):
 
     def test_pal_cartridge_runs_at_fifty_frames_a_second(self):
         for settings in (None, "[Emulation]\nMuteSound=1\n"):
-            s = self.session(settings)
-            cartridge = os.path.join(s.folder, "demo (E).nes")  # the name marks it PAL
-            shutil.copy(DEMO, cartridge)
-            s.start(cartridge)
-            time.sleep(4)
-            match = re.fullmatch(r"Tavik - FPS: (\d+)", s.title())
-            self.assertTrue(match and 48 <= int(match.group(1)) <= 52, f"{settings}: {s.title()}")
-            s.close()
+            with self.subTest(settings=settings):
+                s = self.session(settings)
+                cartridge = os.path.join(s.folder, "demo (E).nes")  # the name marks it PAL
+                shutil.copy(DEMO, cartridge)
+                s.start(cartridge)
+                time.sleep(4)
+                self.wait_rate(s, 48, 52)
+                s.close()
 
     def test_idle_title_scene_takes_a_fraction_of_a_core(self):
         # Unpaced, the scene took 14.2 s of processor time in these 5 s.
