@@ -60,12 +60,48 @@ inline void GatherTile(const TileRow& row, size_t tile, uint64_t group, uint8_t*
   if (row.watched) MapperSlots.PatternFetchSlot(uint16_t((source - Console.PatternCache) >> 2));
 }
 
+#ifdef TAVIK_X86
+// The palette groups of an aligned quad's four tiles in their bytes, by the
+// quad's four attribute bits: the low two for its left pair.
+struct QuadGroupTable {
+  alignas(32) uint64_t tiles[16][4];
+  constexpr QuadGroupTable() : tiles() {
+    for (int bits = 0; bits < 16; bits++)
+      for (int t = 0; t < 4; t++) tiles[bits][t] = kGroupBytes[(bits >> (t & 2)) & 3];
+  }
+};
+constexpr QuadGroupTable kQuadGroups;
+
+// The pattern rows of an aligned quad's four tiles in one gather; returns the end.
+[[gnu::target("avx2")]] uint8_t* GatherQuadsAvx2(const TileRow& row, int m, int quads,
+                                                 uint8_t* dest) {
+  const long long* patterns = reinterpret_cast<const long long*>(row.patterns);
+  for (; quads > 0; quads--, m += 4, dest += 32) {
+    int names;
+    memcpy(&names, row.names + m, 4);
+    const __m256i offsets = _mm256_slli_epi64(_mm256_cvtepu8_epi64(_mm_cvtsi32_si128(names)), 6);
+    const __m256i groups = _mm256_load_si256(reinterpret_cast<const __m256i*>(
+        kQuadGroups.tiles[(row.attributes[m >> 2] >> row.half) & 15]));
+    const __m256i pixels = _mm256_i64gather_epi64(patterns, offsets, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest), _mm256_or_si256(pixels, groups));
+  }
+  return dest;
+}
+#endif
+
 // Gathers columns first to last of the row from dest on and returns the end.
 // The four columns of an aligned quad share one attribute byte.
 uint8_t* GatherColumns(TileRow row, int first, int last, uint8_t* dest) {
   const uint8_t* names = row.names;
   int m = first;
   for (; m <= last && (m & 3); m++, dest += 8) GatherTile(row, names[m], GroupBytes(row, m), dest);
+#ifdef TAVIK_X86
+  if (UseAvx2 && !row.watched) {
+    const int quads = (last + 1 - m) / 4;
+    dest = GatherQuadsAvx2(row, m, quads, dest);
+    m += 4 * quads;
+  }
+#endif
   for (; m + 3 <= last; m += 4, dest += 32) {
     int quad = row.attributes[m >> 2] >> row.half;
     uint64_t left = kGroupBytes[quad & 3], right = kGroupBytes[(quad >> 2) & 3];
