@@ -357,16 +357,21 @@ float MixLevel() { return CurrentMix().Now(Apu().noise); }
 // in. Cycles past the frame's nominal length go to its last sample.
 void AccumulateLevel(double level, uint32_t from, uint32_t to) {
   const int last = RenderedSamples() - 1;
-  sample_index = std::min(sample_index, last);
+  int i = std::min(sample_index, last);
   double t = from;
-  while (t < to) {
-    const double share_end = (sample_index + 1) * sample_share;
-    const double until = sample_index < last ? std::min<double>(to, share_end) : to;
-    sample_sum[sample_index] += level * (until - t);
-    sample_cycles[sample_index] += until - t;
+  for (; t < to && i < last; i++) {
+    const double share_end = (i + 1) * sample_share;
+    const double until = std::min<double>(to, share_end);
+    sample_sum[i] += level * (until - t);
+    sample_cycles[i] += until - t;
     t = until;
-    if (t >= share_end && sample_index < last) sample_index++;
+    if (t < share_end) break;
   }
+  if (t < to) {
+    sample_sum[i] += level * (to - t);
+    sample_cycles[i] += to - t;
+  }
+  sample_index = i;
 }
 
 // The cycles until the next thing, other than a noise clock, that changes the
