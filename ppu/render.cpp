@@ -19,9 +19,12 @@ constexpr uint8_t kBehind = 0x80;
 constexpr uint64_t kEveryByte = 0x0101010101010101;
 
 // Palette index (4 x group + pattern value) of each background pixel; pixel x
-// of the line is at 8 + x. Tile i of the line's 33 starts at 8 - fine_x + 8i,
-// so the first and last tiles show only their pixels that fall on the line.
-uint8_t BgIndexLine[8 + 256 + 8];
+// of the line is at kLineStart + x. Tile i of the line's 33 starts at
+// kLineStart - fine_x + 8i, so the first and last tiles show only their pixels
+// that fall on the line. The margins also take the up to three tiles either
+// side that a gather of whole quads adds.
+constexpr int kLineStart = 32;
+uint8_t BgIndexLine[kLineStart + 256 + 32];
 
 // One byte per sprite pixel of the line, all zero between sprite passes; the
 // spare bytes take a sprite at X = 255 without a bounds test.
@@ -72,7 +75,8 @@ struct QuadGroupTable {
 };
 constexpr QuadGroupTable kQuadGroups;
 
-// The pattern rows of an aligned quad's four tiles in one gather; returns the end.
+// The pattern rows of each aligned quad's four tiles in one gather, from
+// column m on; returns the end.
 [[gnu::target("avx2")]] uint8_t* GatherQuadsAvx2(const TileRow& row, int m, int quads,
                                                  uint8_t* dest) {
   const long long* patterns = reinterpret_cast<const long long*>(row.patterns);
@@ -95,13 +99,6 @@ uint8_t* GatherColumns(TileRow row, int first, int last, uint8_t* dest) {
   const uint8_t* names = row.names;
   int m = first;
   for (; m <= last && (m & 3); m++, dest += 8) GatherTile(row, names[m], GroupBytes(row, m), dest);
-#ifdef TAVIK_X86
-  if (UseAvx2 && !row.watched) {
-    const int quads = (last + 1 - m) / 4;
-    dest = GatherQuadsAvx2(row, m, quads, dest);
-    m += 4 * quads;
-  }
-#endif
   for (; m + 3 <= last; m += 4, dest += 32) {
     int quad = row.attributes[m >> 2] >> row.half;
     uint64_t left = kGroupBytes[quad & 3], right = kGroupBytes[(quad >> 2) & 3];
@@ -130,18 +127,24 @@ void StepVertically() {
   Console.vram_addr = (v & ~0x041F) | (Console.temp_addr & 0x041F);
 }
 
+// Past column 31 the line continues on the horizontally adjacent page.
 void GatherBackground() {
-  uint16_t v = Console.vram_addr;
-  int cx = v & 31;
-  int cy = (v >> 5) & 31;
-  int fy = (v >> 12) & 7;
-  uint8_t* dest = BgIndexLine + 8 - Console.fine_x;
-
-  dest = GatherColumns(RowOnPage((v >> 10) & 3, cy, fy), cx, 31, dest);
-  // Past column 31 the line continues on the horizontally adjacent page.
-  Console.vram_addr = v ^= 0x0400;
-  GatherColumns(RowOnPage((v >> 10) & 3, cy, fy), 0, cx, dest);
-  StepVertically();
+  const uint16_t v = Console.vram_addr;
+  const int cx = v & 31, cy = (v >> 5) & 31, fy = (v >> 12) & 7, page = (v >> 10) & 3;
+  uint8_t* dest = BgIndexLine + kLineStart - Console.fine_x;
+  Console.vram_addr = v ^ 0x0400;
+  const TileRow left = RowOnPage(page, cy, fy), right = RowOnPage(page ^ 1, cy, fy);
+#ifdef TAVIK_X86
+  // By whole quads, from the quad of column cx on the first page to that of
+  // column cx on the next; the tiles beyond the line's fall in the margins.
+  if (UseAvx2 && !left.watched) {
+    dest = GatherQuadsAvx2(left, cx & ~3, 8 - (cx >> 2), dest - 8 * (cx & 3));
+    GatherQuadsAvx2(right, 0, (cx >> 2) + 1, dest);
+    return;
+  }
+#endif
+  dest = GatherColumns(left, cx, 31, dest);
+  GatherColumns(right, 0, cx, dest);
 }
 
 // The background's pattern value at pixel x of the line about to be drawn.
@@ -156,7 +159,7 @@ int BackgroundPixel(int x) {
 // Both paths keep an index to the 16 background colours: a loaded state's
 // pattern cache may hold any byte.
 void ColourBackground(uint16_t* out) {
-  const uint8_t* index = BgIndexLine + 8;
+  const uint8_t* index = BgIndexLine + kLineStart;
   for (int x = 0; x < 256; x++) {
     out[x] = Console.PaletteColours[index[x] & 0x0F];
     Console.BgPixelLine[x] = index[x] & 3;
@@ -180,7 +183,8 @@ void ColourBackground(uint16_t* out) {
   const __m256i pattern_bits = _mm256_set1_epi8(3), colour_bits = _mm256_set1_epi8(0x0F);
   for (int x = 0; x < 256; x += 32) {
     __m256i index = _mm256_and_si256(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(BgIndexLine + 8 + x)), colour_bits);
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(BgIndexLine + kLineStart + x)),
+        colour_bits);
     __m256i l = _mm256_shuffle_epi8(low, index), h = _mm256_shuffle_epi8(high, index);
     // Per 128-bit half: pixels 0-7 and 16-23 in one, 8-15 and 24-31 in the other.
     __m256i a = _mm256_unpacklo_epi8(l, h), b = _mm256_unpackhi_epi8(l, h);
@@ -196,6 +200,7 @@ void ColourBackground(uint16_t* out) {
 
 void DrawBackground(uint16_t* out) {
   GatherBackground();
+  StepVertically();
 #ifdef TAVIK_X86
   if (UseAvx2) {
     ColourBackgroundAvx2(out);

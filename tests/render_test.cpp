@@ -118,6 +118,39 @@ struct ScrollCase {
   uint16_t after;  // the next line's position
 };
 
+// Draws line 77 of the case and checks its pixels, the slot calls and the
+// next line's position.
+void DrawScrollCase(const ScrollCase& c, bool watched, const char* path) {
+  const std::string what = std::string(c.what) + ", " + path;
+  FillBackgroundMemory();
+  WritePpuRegister(0x2000, c.ctrl);
+  Console.PPUMASK = c.mask;
+  Console.vram_addr = c.vram;
+  Console.temp_addr = c.temp;
+  Console.fine_x = c.fine_x;
+  Draw(77);
+
+  int table = c.ctrl & 0x10 ? 1 : 0;
+  int cx = c.vram & 31, cy = c.vram >> 5 & 31, fy = c.vram >> 12 & 7, page = c.vram >> 10 & 3;
+  std::vector<SlotCall> expected_calls = {{'R', 1}};
+  for (int piece = 0; watched && piece <= 32; piece++) {
+    int m = (cx + piece) % 32, p = cx + piece >= 32 ? page ^ 1 : page;
+    expected_calls.push_back({'F', table * 0x1000 + NameByte(p, cy, m) * 16 + fy * 2});
+  }
+  expected_calls.push_back({'R', 0});
+  EXPECT_EQ(calls, expected_calls) << what;
+
+  for (int x = 0; x < 256; x++) {
+    int X = cx * 8 + c.fine_x + x;
+    int p = X >= 256 ? page ^ 1 : page, m = X / 8 % 32;
+    bool clipped = x < 8 && !(c.mask & 2);
+    int value = clipped ? 0 : PatternValue(table, NameByte(p, cy, m), fy, X % 8);
+    ASSERT_EQ(Line(77)[x], Bg(GroupOf(p, cy, m), value)) << what << ", x " << x;
+    ASSERT_EQ(Console.BgPixelLine[x], value) << what << ", x " << x;
+  }
+  EXPECT_EQ(Console.vram_addr, c.after) << what;
+}
+
 TEST(Background, ScrollsAndWraps) {
   const ScrollCase cases[] = {
       {"no scroll", 0x30A0, 0x0000, 0, 0x00, 0x0A, 0x40A0},
@@ -131,37 +164,28 @@ TEST(Background, ScrollsAndWraps) {
       {"row 30 counts on", 0x7BC0, 0x0000, 0, 0x00, 0x0A, 0x0BE0},
       {"row 31 wraps in its page", 0x7FE4, 0x0404, 4, 0x00, 0x0A, 0x0C04},
       {"left column clipped", 0x30A5, 0x0005, 6, 0x00, 0x08, 0x40A5},
+      {"column 14, fine 7", 0x21CE, 0x000E, 7, 0x00, 0x0A, 0x31CE},
   };
-  for (const ScrollCase& c : cases) {
-    Load();
-    FillBackgroundMemory();
-    WritePpuRegister(0x2000, c.ctrl);
-    Console.PPUMASK = c.mask;
-    Console.vram_addr = c.vram;
-    Console.temp_addr = c.temp;
-    Console.fine_x = c.fine_x;
-    Draw(77);
-
-    int table = c.ctrl & 0x10 ? 1 : 0;
-    int cx = c.vram & 31, cy = c.vram >> 5 & 31, fy = c.vram >> 12 & 7, page = c.vram >> 10 & 3;
-    std::vector<SlotCall> expected_calls = {{'R', 1}};
-    for (int piece = 0; piece <= 32; piece++) {
-      int m = (cx + piece) % 32, p = cx + piece >= 32 ? page ^ 1 : page;
-      expected_calls.push_back({'F', table * 0x1000 + NameByte(p, cy, m) * 16 + fy * 2});
+  // With the board watching the fetches, and without it on the plain and,
+  // where the host has it, the wide gather.
+  const struct {
+    const char* name;
+    bool watched, wide;
+  } paths[] = {{"watched", true, false}, {"plain", false, false}, {"wide", false, true}};
+  const bool host_avx2 = UseAvx2;
+  for (const auto& path : paths) {
+    if (path.wide && !host_avx2) continue;
+    UseAvx2 = path.wide;
+    for (const ScrollCase& c : cases) {
+      Load();
+      if (!path.watched) {
+        ResetMapperSlots();
+        MapperSlots.RenderSlot = RecordRender;
+      }
+      DrawScrollCase(c, path.watched, path.name);
     }
-    expected_calls.push_back({'R', 0});
-    EXPECT_EQ(calls, expected_calls) << c.what;
-
-    for (int x = 0; x < 256; x++) {
-      int X = cx * 8 + c.fine_x + x;
-      int p = X >= 256 ? page ^ 1 : page, m = X / 8 % 32;
-      bool clipped = x < 8 && !(c.mask & 2);
-      int value = clipped ? 0 : PatternValue(table, NameByte(p, cy, m), fy, X % 8);
-      ASSERT_EQ(Line(77)[x], Bg(GroupOf(p, cy, m), value)) << c.what << ", x " << x;
-      ASSERT_EQ(Console.BgPixelLine[x], value) << c.what << ", x " << x;
-    }
-    EXPECT_EQ(Console.vram_addr, c.after) << c.what;
   }
+  UseAvx2 = host_avx2;
 }
 
 // Line N shows row N of the scroll: the frame starts from temp_addr as it is.
