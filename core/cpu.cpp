@@ -308,15 +308,95 @@ inline void StoreAndHigh(Core& c, uint16_t base, uint8_t index, uint8_t value) {
   Write(c, address, stored);
 }
 
+// Bits 7-6 of a branch opcode pick the flag, bit 5 the value that takes it.
+inline bool BranchTaken(uint8_t opcode, uint8_t p) {
+  constexpr uint8_t kFlags[4] = {kNegative, kOverflow, kCarry, kZero};
+  return bool(p & kFlags[opcode >> 6]) == bool(opcode & 0x20);
+}
+
 // A taken branch pays a cycle, and another when the target's page differs
 // from that of the next instruction.
-inline void Branch(Core& c, bool taken) {
+inline int32_t TakenBranchTicks(uint16_t target, uint16_t next) {
+  return (target ^ next) & 0xFF00 ? 2 * kTicksPerCycle : kTicksPerCycle;
+}
+
+template <uint8_t kOpcode>
+inline void Branch(Core& c) {
   int8_t offset = int8_t(Fetch(c));
-  if (!taken) return;
+  if (!BranchTaken(kOpcode, c.p)) return;
   uint16_t target = uint16_t(c.pc + offset);
-  ChargeCycle(c);
-  if ((target ^ c.pc) & 0xFF00) ChargeCycle(c);
+  c.budget -= TakenBranchTicks(target, c.pc);
   c.pc = target;
+}
+
+// Work RAM and program ROM: reading them has no effect, and inside a slice
+// only the CPU's own writes change them.
+inline bool QuietAddress(uint16_t address) { return address < 0x2000 || address >= 0x8000; }
+
+inline bool IsBranch(uint8_t opcode) { return (opcode & 0x1F) == 0x10; }
+
+// The reads of page zero or an absolute address that a waiting loop repeats;
+// r takes the read's effect. False for every other opcode.
+inline bool RepeatRead(Core& r, uint8_t opcode, uint8_t m) {
+  switch (opcode) {
+    case 0xA5:
+    case 0xAD: Ld(r, r.a, m); return true;
+    case 0xA6:
+    case 0xAE: Ld(r, r.x, m); return true;
+    case 0xA4:
+    case 0xAC: Ld(r, r.y, m); return true;
+    case 0xC5:
+    case 0xCD: Compare(r, r.a, m); return true;
+    case 0xE4:
+    case 0xEC: Compare(r, r.x, m); return true;
+    case 0xC4:
+    case 0xCC: Compare(r, r.y, m); return true;
+    case 0x24:
+    case 0x2C: Bit(r, m); return true;
+    case 0x25:
+    case 0x2D: And(r, m); return true;
+    case 0x05:
+    case 0x0D: Ora(r, m); return true;
+    default: return false;
+  }
+}
+
+// The CPU at a loop of one quiet read and a branch back to it, no interrupt
+// due: when the read leaves every register as it is and the branch is taken,
+// the loop goes round the same until the slice ends, as inside a slice no
+// interrupt arises without a device access. Returns the budget less the whole
+// iterations that leave some, charged at once. Out of line, so that the
+// interpreter's registers stay in host registers.
+[[gnu::noinline]] int32_t SkipIdleLoop(const CpuRegisters* regs, int32_t budget) {
+  Core c;
+  Load(regs, c);
+  if (!QuietAddress(c.pc)) return budget;
+  // The read at `read`, the branch right after it; the PC is at either.
+  uint16_t read = c.pc, branch;
+  uint8_t read_op = Read(c, read);
+  if (IsBranch(read_op)) {
+    branch = read;
+    if (!QuietAddress(uint16_t(branch + 1))) return budget;
+    read = uint16_t(branch + 2 + int8_t(Read(c, uint16_t(branch + 1))));
+    if (!QuietAddress(read)) return budget;
+    read_op = Read(c, read);
+  }
+  const bool absolute = read_op & 0x08;  // of the reads RepeatRead takes
+  branch = uint16_t(read + (absolute ? 3 : 2));
+  if ((c.pc != read && c.pc != branch) || !QuietAddress(uint16_t(branch + 1))) return budget;
+  const uint16_t address = absolute ? ReadWord(c, uint16_t(read + 1)) : Read(c, uint16_t(read + 1));
+  const uint8_t branch_op = Read(c, branch);
+  const uint16_t next = uint16_t(branch + 2);
+  if (!QuietAddress(address) || !IsBranch(branch_op) ||
+      uint16_t(next + int8_t(Read(c, uint16_t(branch + 1)))) != read)
+    return budget;
+  Core after = {0, c.a, c.x, c.y, 0, c.p, 0};
+  if (!RepeatRead(after, read_op, Read(c, address)) || after.a != c.a || after.x != c.x ||
+      after.y != c.y || after.p != c.p || !BranchTaken(branch_op, c.p))
+    return budget;
+  const int32_t iteration = kOpcodeTicks.ticks[read_op] + kOpcodeTicks.ticks[branch_op] +
+                            TakenBranchTicks(read, next);
+  return budget - (budget - 1) / iteration * iteration;
 }
 
 // CLI, SEI and PLP change I after the next boundary's poll: once I is
@@ -516,14 +596,14 @@ inline void Execute(Core& c, uint8_t opcode, CpuRegisters* regs) {
     case 0xDE: Modify(c, AbsX(c, kModify), Dec); break;
 
     // Branches.
-    case 0x10: Branch(c, !(c.p & kNegative)); break;
-    case 0x30: Branch(c, c.p & kNegative); break;
-    case 0x50: Branch(c, !(c.p & kOverflow)); break;
-    case 0x70: Branch(c, c.p & kOverflow); break;
-    case 0x90: Branch(c, !(c.p & kCarry)); break;
-    case 0xB0: Branch(c, c.p & kCarry); break;
-    case 0xD0: Branch(c, !(c.p & kZero)); break;
-    case 0xF0: Branch(c, c.p & kZero); break;
+    case 0x10: Branch<0x10>(c); break;
+    case 0x30: Branch<0x30>(c); break;
+    case 0x50: Branch<0x50>(c); break;
+    case 0x70: Branch<0x70>(c); break;
+    case 0x90: Branch<0x90>(c); break;
+    case 0xB0: Branch<0xB0>(c); break;
+    case 0xD0: Branch<0xD0>(c); break;
+    case 0xF0: Branch<0xF0>(c); break;
 
     // Jumps, subroutines, interrupts and the stack.
     case 0x4C: c.pc = FetchWord(c); break;
@@ -728,19 +808,15 @@ void SoftResetCpu(CpuRegisters* regs) {
   regs->pc = ReadWord(c, kResetVector);
 }
 
+namespace {
+
+// Instructions from the budget down to 0 or less; returns what is left.
 // Flattened: every helper is inlined, so the registers never leave host
 // registers between the bus calls.
-[[gnu::flatten]] int32_t RunCpu(CpuRegisters* regs, int32_t ticks) {
-  Console.cpu_budget = ticks;
-  if (ticks <= 0) return ticks;
-  slice_ticks = ticks;
-  if (regs->halted) {
-    regs->ticks_run += uint32_t(ticks);
-    return Console.cpu_budget = 0;
-  }
+[[gnu::flatten, gnu::noinline]] int32_t RunInstructions(CpuRegisters* regs, int32_t budget) {
   Core c;
   Load(regs, c);
-  c.budget = ticks;
+  c.budget = budget;
   in_slice = true;
   do {
     if (__builtin_expect(regs->poll != 0, 0) && Poll(c, regs)) continue;
@@ -750,9 +826,23 @@ void SoftResetCpu(CpuRegisters* regs) {
   } while (c.budget > 0);
   in_slice = false;
   Store(c, regs);
-  Console.cpu_budget = c.budget;
-  regs->ticks_run += uint32_t(ticks - c.budget);
   return c.budget;
+}
+
+}  // namespace
+
+int32_t RunCpu(CpuRegisters* regs, int32_t ticks) {
+  Console.cpu_budget = ticks;
+  if (ticks <= 0) return ticks;
+  slice_ticks = ticks;
+  if (regs->halted) {
+    regs->ticks_run += uint32_t(ticks);
+    return Console.cpu_budget = 0;
+  }
+  const int32_t budget = RunInstructions(regs, regs->poll ? ticks : SkipIdleLoop(regs, ticks));
+  Console.cpu_budget = budget;
+  regs->ticks_run += uint32_t(ticks - budget);
+  return budget;
 }
 
 void RaiseIrq(int sources) {

@@ -669,6 +669,82 @@ TEST_F(Cpu, BudgetRunsWholeInstructions) {
   EXPECT_EQ(Console.cpu.pc, kOrigin + 3);
 }
 
+// A loop of one read and a branch back to it, run as one slice and as the
+// same instructions one at a time: where the slice skips the waiting, it
+// still ends at the instruction, registers and tick the steps reach, and
+// where it cannot (the loop leaves, reads a device, or an interrupt is due)
+// it runs as it is.
+TEST_F(Cpu, WaitingLoopsEndTheirSliceWhereTheStepsDo) {
+  MapperSlots.ReadExpSlot = RecordRead;  // $5000 reads 0x5A
+  const uint8_t rom = ReadCpu(0x8000);
+  const uint8_t rom_loop = rom ? 0xD0 : 0xF0;  // LDA $8000 sets Z by it
+  struct Case {
+    const char* what;
+    uint16_t at;  // where the loop is placed
+    std::vector<uint8_t> code;
+    int start;  // the PC's offset: at the read or at the branch
+    uint8_t a, p, ram10;
+    bool nmi;
+  };
+  const uint16_t o = kOrigin;
+  // clang-format off
+  const Case cases[] = {
+      {"CMP zp, BEQ", o, {0xC5, 0x10, 0xF0, 0xFC}, 0, 7, 0x23, 7, false},
+      {"CMP zp, BEQ, from the branch, C to set", o, {0xC5, 0x10, 0xF0, 0xFC}, 2, 7, 0x22, 7, false},
+      {"CMP zp, BNE, not taken", o, {0xC5, 0x10, 0xD0, 0xFC, 0xE8, 0x4C, 0x04, 0x03}, 0, 7, 0x23, 7,
+       false},
+      {"LDA zp, BNE, from the branch", o, {0xA5, 0x10, 0xD0, 0xFC}, 2, 5, 0x20, 5, false},
+      {"LDA zp, BNE, a new value", o, {0xA5, 0x10, 0xD0, 0xFC}, 2, 5, 0x20, 6, false},
+      {"LDA zp, BNE, leaving", o, {0xA5, 0x10, 0xD0, 0xFC, 0xE8, 0x4C, 0x04, 0x03}, 2, 5, 0x20, 0,
+       false},
+      {"BIT abs, BPL across a page", 0x03FC, {0x2C, 0x10, 0x00, 0x10, 0xFB}, 0, 0, 0x22, 0x40,
+       false},
+      {"LDA of program ROM", o, {0xAD, 0x00, 0x80, rom_loop, 0xFB}, 0, rom,
+       uint8_t(rom ? 0x20 : 0x22), 0, false},
+      {"AND zp, BNE", o, {0x25, 0x10, 0xD0, 0xFC}, 0, 0x0C, 0x20, 0x0F, false},
+      {"EOR zp, BNE", o, {0x45, 0x10, 0xD0, 0xFC}, 0, 0x0F, 0x20, 0x0C, false},
+      {"a branch beside the loop, not taken", o,
+       {0xC5, 0x10, 0xF0, 0xFC, 0x90, 0xFA, 0xE8, 0x4C, 0x06, 0x03}, 4, 7, 0x23, 7, false},
+      {"a device read", o, {0xAD, 0x00, 0x50, 0xD0, 0xFB}, 0, 0x5A, 0x20, 0, false},
+      {"an NMI due", o, {0xC5, 0x10, 0xF0, 0xFC}, 0, 7, 0x23, 7, true},
+  };
+  // clang-format on
+  for (const Case& c : cases)
+    for (int32_t budget : {48 * 7, 5456, 5457, 100000}) {
+      const std::string what = std::string(c.what) + ", " + std::to_string(budget) + " ticks";
+      CpuRegisters after[2];
+      int32_t left[2];
+      size_t reads[2];
+      for (int stepped = 0; stepped < 2; stepped++) {
+        Restart();
+        Place(c.at, c.code);
+        // The handler counts in X how long it runs: INX; JMP back.
+        Place(kNmiHandler, {0xE8, 0x4C, uint8_t(kNmiHandler), kNmiHandler >> 8});
+        Console.RAM[0x10] = c.ram10;
+        CpuRegisters& r = Console.cpu;
+        r.pc = uint16_t(c.at + c.start), r.a = c.a, r.p = c.p;
+        if (c.nmi) InterruptCpu(&r, kNmi);
+        accesses.clear();
+        if (stepped) {
+          int32_t used = 0;
+          while (used < budget) used += Step();
+          left[1] = budget - used;
+        } else {
+          left[0] = RunCpu(&r, budget);
+        }
+        after[stepped] = r;
+        reads[stepped] = accesses.size();
+      }
+      EXPECT_EQ(left[0], left[1]) << what;
+      EXPECT_EQ(after[0].pc, after[1].pc) << what;
+      EXPECT_EQ(after[0].a, after[1].a) << what;
+      EXPECT_EQ(after[0].x, after[1].x) << what;
+      EXPECT_EQ(after[0].p, after[1].p) << what;
+      EXPECT_EQ(after[0].ticks_run, after[1].ticks_run) << what;
+      EXPECT_EQ(reads[0], reads[1]) << what;
+    }
+}
+
 int hook_calls;
 bool hook_answer;
 bool RecordingHook(uint8_t opcode, CpuRegisters* regs) {
