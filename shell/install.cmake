@@ -1,5 +1,5 @@
-# make install: the two programs under bin/, the logo and example shaders
-# under share/tavik/ (where the program looks for them, relative to its own
+# make install: the two programs under bin/, the logo, example shaders and
+# demo cartridge under share/tavik/ (where the program looks for them, relative to its own
 # folder, so a DESTDIR tree works as it is), a desktop entry for .nes files,
 # the icon in the hicolor theme and the manual page.
 include(GNUInstallDirs)
@@ -10,6 +10,7 @@ target_compile_definitions(tavik PRIVATE TAVIK_DATA_FROM_BIN="${TAVIK_DATA_FROM_
 install(TARGETS tavik tavik-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES resources/logo.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/tavik)
 install(DIRECTORY resources/shaders DESTINATION ${CMAKE_INSTALL_DATADIR}/tavik)
+install(FILES ${DEMO_CARTRIDGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavik)
 
 set(TAVIK_INSTALLED_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/tavik)
 configure_file(resources/tavik.desktop.in tavik.desktop @ONLY)

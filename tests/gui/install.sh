@@ -18,7 +18,7 @@ DESTDIR=$root cmake --install "$build" >"$work/install.log" 2>&1 || {
 echo "installed tree:"
 (cd "$root" && find . | sort)
 
-for file in bin/tavik bin/tavik-headless share/tavik/logo.jpg \
+for file in bin/tavik bin/tavik-headless share/tavik/logo.jpg share/tavik/tavik-demo.nes \
   share/tavik/shaders/scanlines.frag share/tavik/shaders/scanlines.vert \
   share/tavik/shaders/sharpen.frag share/tavik/shaders/sharpen.vert \
   share/applications/tavik.desktop share/man/man6/tavik.6 \
