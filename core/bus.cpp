@@ -11,6 +11,10 @@
 
 namespace {
 
+// What $6000-$7FFF shows: the board's window, except on a battery cartridge,
+// whose saves must not be banked away.
+const uint8_t* SramWindow() { return Console.battery ? Console.SRAM : SRAMBANK; }
+
 uint8_t ReadIo(uint16_t address) {
   switch (address) {
     case 0x4014: return 0x14;
@@ -27,7 +31,7 @@ const uint8_t* DmaSource(uint8_t page) {
     case 0: return Console.RAM + (page & 7) * 256;
     case 1:
     case 2: return nullptr;
-    case 3: return Console.SRAM + (page & 0x1F) * 256;
+    case 3: return SramWindow() + (page & 0x1F) * 256;
     default: return ROMBANK[(page >> 5) - 4] + (page & 0x1F) * 256;
   }
 }
@@ -67,7 +71,7 @@ uint8_t ReadCpuDevices(uint16_t address) {
   switch (address >> 13) {
     case 1: return ReadPpuRegister(address);
     case 2: return ReadIo(address);
-    default: return Console.battery ? Console.SRAM[address & 0x1FFF] : SRAMBANK[address & 0x1FFF];
+    default: return SramWindow()[address & 0x1FFF];
   }
 }
 

@@ -96,6 +96,14 @@ TEST_F(Bus, SpriteDma) {
   EXPECT_EQ(memcmp(Console.OAM + 0x40, Console.RAM + 0x200, 0xC0), 0);
   EXPECT_EQ(memcmp(Console.OAM, Console.RAM + 0x2C0, 0x40), 0);
   EXPECT_EQ(Console.OAMADDR, 0x40);
+  // $6000-$7FFF as the CPU reads it: the board's window, cartridge RAM with a battery.
+  Console.OAMADDR = 0;
+  SRAMBANK = PRGROM + 8192;
+  WriteCpu(0x4014, 0x60);
+  EXPECT_EQ(memcmp(Console.OAM, PRGROM + 8192, kOamSize), 0) << "the board's window";
+  Console.battery = 2;
+  WriteCpu(0x4014, 0x60);
+  EXPECT_EQ(memcmp(Console.OAM, Console.SRAM, kOamSize), 0) << "battery RAM";
 }
 
 TEST_F(Bus, FrameCounterWriteIsKeptForTheResetButton) {
