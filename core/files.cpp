@@ -26,11 +26,6 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 mode_t NewFileMode() {
   mode_t mask = umask(0);
   umask(mask);
@@ -76,7 +71,15 @@ int FinishReplace(const std::string& temp, const std::string& target, mode_t mod
 
 }  // namespace
 
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
 bool MakeFolders(const std::string& folder, std::string* error) {
+  if (folder.empty()) return true;  // the current folder
   const std::string path = folder + "/";
   for (size_t slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {

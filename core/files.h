@@ -4,7 +4,11 @@
 #include <functional>
 #include <string>
 
-// Creates folder and its missing parents; false with the reason otherwise.
+bool IsFolder(const std::string& path);
+// "/games/" for "/games/game.nes", empty for a bare file name.
+std::string FolderOf(const std::string& path);
+// Creates folder and its missing parents (empty: the current folder); false
+// with the reason otherwise.
 bool MakeFolders(const std::string& folder, std::string* error);
 
 enum ReplaceFileResult {

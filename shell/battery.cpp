@@ -64,7 +64,7 @@ std::string StartBatteryRam(const std::string& path) {
 std::string FlushBatteryRam() {
   if (battery_path.empty() || memcmp(written, Console.SRAM, kSramSize) == 0) return "";
   std::string error;
-  if (!MakeFolders(battery_path.substr(0, battery_path.rfind('/')), &error) ||
+  if (!MakeFolders(FolderOf(battery_path), &error) ||
       ReplaceFile(battery_path.c_str(), Console.SRAM, kSramSize) != kReplaceOk) {
     if (error.empty()) error = strerror(errno);
     return "The game's save could not be written to " + battery_path + " (" + error +

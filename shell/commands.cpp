@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/cartridge.h"
+#include "core/files.h"
 #include "core/savestate.h"
 #include "input/keyboard.h"
 #include "resources/about_banner.xpm"

@@ -5,7 +5,6 @@
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -13,14 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/files.h"
+
 namespace {
 
 const char kProgramTitle[] = "Tavik";
-
-bool IsFolder(const char* path) {
-  struct stat info;
-  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 bool HasExtension(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -88,12 +84,9 @@ std::string LabelText(const char* text, const char* marks) {
   return shown;
 }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
-
 std::string ChooserFolder(const FileDialog& dialog) {
   const char* folder = dialog.folder;
-  if (dialog.last_folder && IsFolder(dialog.last_folder->c_str()))
-    folder = dialog.last_folder->c_str();
+  if (dialog.last_folder && IsFolder(*dialog.last_folder)) folder = dialog.last_folder->c_str();
   // A folder that does not exist leaves the chooser in the current one.
   char path[PATH_MAX];
   if (!realpath(IsFolder(folder) ? folder : ".", path)) return ".";

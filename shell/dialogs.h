@@ -15,8 +15,6 @@ struct FileDialog {
   std::string* last_folder;
 };
 
-// "/games/" for "/games/game.nes".
-std::string FolderOf(const std::string& path);
 // The folder the chooser starts in.
 std::string ChooserFolder(const FileDialog& dialog);
 // True with the chosen path; false when the user cancels, also when a save

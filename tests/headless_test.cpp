@@ -110,4 +110,35 @@ TEST(Headless, EndOfRunFilesReplaceTheirTargetsWhole) {
   }
 }
 
+// A battery cartridge whose program at $8000 stores value at $6000 (-1: stores
+// nothing), then waits.
+std::string BatteryRom(int value) {
+  TestCartridge cart = MakeTaggedCartridge(0, 2, 1, 0x02);
+  std::vector<uint8_t> program = {0x4C, 0x00, 0x80};  // JMP $8000
+  if (value >= 0) program = {0xA9, uint8_t(value), 0x8D, 0x00, 0x60, 0x4C, 0x05, 0x80};
+  std::copy(program.begin(), program.end(), cart.prg.begin());
+  return WriteTempFile("battery.nes", InesImage(cart));
+}
+
+TEST(Headless, BatteryFile) {
+  // A bare file name is a file in the current folder.
+  const std::string bare = TempPath("bare.srm");
+  const std::string folder = bare.substr(0, bare.rfind('/'));
+  RunnerResult run =
+      RunHeadless(BatteryRom(0x5A), "--frames 2 --sram bare.srm", "cd '" + folder + "';");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<uint8_t> saved = ReadFileBytes(bare);
+  ASSERT_EQ(saved.size(), size_t(kSramSize));
+  EXPECT_EQ(saved[0], 0x5A);
+
+  // A loaded state's RAM does not replace the file while the game leaves it alone.
+  const std::string quiet = BatteryRom(-1), state = TempPath("quiet.sav");
+  ASSERT_EQ(RunHeadless(quiet, "--frames 1 --save-state '" + state + "'").status, 0);
+  const std::vector<uint8_t> kept(kSramSize, 0xAA);
+  const std::string sram = WriteTempFile("kept.srm", kept);
+  run = RunHeadless(quiet, "--sram '" + sram + "' --load-state '" + state + "' --frames 2");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(sram), kept);
+}
+
 }  // namespace

@@ -311,8 +311,12 @@ int main(int argc, char** argv) {
     Fail(problem);
   FrontEnd.read_pad = HeldButtons;
   if (!options.audio_path.empty()) FrontEnd.queue_audio = WriteWav;
-  if (!options.load_state_path.empty() && (result = LoadState(options.load_state_path.c_str())))
-    Fail("cannot load state '" + options.load_state_path + "': " + SaveStateErrorText(result));
+  if (!options.load_state_path.empty()) {
+    if ((result = LoadState(options.load_state_path.c_str())))
+      Fail("cannot load state '" + options.load_state_path + "': " + SaveStateErrorText(result));
+    KeepBatteryRam();  // a state never writes its old RAM over the file; the game's next change
+                       // does
+  }
   if (options.start_pc >= 0) {
     Console.cpu.pc = uint16_t(options.start_pc);
     Console.cpu.p = 0x24;
