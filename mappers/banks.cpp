@@ -131,7 +131,6 @@ void FirstChr8() { ShowChr8(0); }
 void DefaultLayout() {
   SetPrg32(0);
   FirstChr8();
-  SRAMBANK = Console.SRAM;
 }
 
 void FirstAndLastPrg16() {

@@ -30,8 +30,9 @@ struct ExtraMapperStateBlock {
 extern ExtraMapperStateBlock ExtraMapperState;
 
 // What a board file registers. Its registers are one struct, saved byte for
-// byte as the board's block; power-on zeroes them before init, so no value
-// carries over from an earlier cartridge, and a loaded state restores them.
+// byte as the board's block; power-on zeroes them and puts $6000 on the
+// cartridge RAM before init, so nothing carries over from an earlier
+// cartridge, and a loaded state restores them.
 struct Board {
   void (*init)();
   void* registers;  // null for a board that keeps none
@@ -108,7 +109,7 @@ void SetNametableRam(int table, int page);
 void ShowChr8(int bank);
 void FirstChr8();
 // The start layout of board 0: first 32 KiB (or one 16 KiB bank twice), first
-// 8 KiB of CHR ROM with the cache refreshed, SRAMBANK on SRAM.
+// 8 KiB of CHR ROM with the cache refreshed.
 void DefaultLayout();
 // $8000 shows the first 16 KiB, $C000 the last.
 void FirstAndLastPrg16();

@@ -161,7 +161,6 @@ bool Mapper1RegistersValid(const void* block) {
 void InitMapper1() {
   MapperSlots.WriteRomSlot = WriteMapper1;
   MapperSlots.StateLoadedSlot = UpdateMapper1Prg;
-  SRAMBANK = Console.SRAM;
   state.control = 0x0C;
   state.board_size = Prg16Count() == 64 ? 2 : Prg16Count() == 32 ? 1 : 0;
   int last = state.board_size ? 30 : Prg8Count() - 2;

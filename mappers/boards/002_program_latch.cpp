@@ -8,7 +8,6 @@ void WriteMapper2(uint16_t, uint8_t value) { SetPrg16(0, value); }
 
 void InitMapper2() {
   MapperSlots.WriteRomSlot = WriteMapper2;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
 }
 

@@ -33,7 +33,6 @@ void CountMapper4Line() { CountLineReloadingAtZero(regs.counter); }
 void InitMapper4() {
   MapperSlots.WriteRomSlot = WriteMapper4;
   MapperSlots.ScanlineSlot = CountMapper4Line;
-  SRAMBANK = Console.SRAM;
   regs.r7 = 1;
   UpdateMapper4Prg();
   FirstChr8();

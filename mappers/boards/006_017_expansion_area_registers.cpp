@@ -93,7 +93,6 @@ void InitMapper6() {
   MapperSlots.WriteRomSlot = WriteMapper6Latch;
   MapperSlots.WriteExpSlot = WriteMapper6Expansion;
   MapperSlots.ScanlineSlot = CountMapper6Line;
-  SRAMBANK = Console.SRAM;
   for (int window = 0; window < 4; window++) SetPrg8(window, window < 2 ? window : 12 + window);
   if (CHRROM)
     FirstChr8();
@@ -104,7 +103,6 @@ void InitMapper6() {
 void InitMapper17() {
   MapperSlots.WriteExpSlot = WriteMapper17Expansion;
   MapperSlots.ScanlineSlot = CountMapper17Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

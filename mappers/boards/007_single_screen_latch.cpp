@@ -12,7 +12,6 @@ void WriteMapper7(uint16_t, uint8_t value) {
 
 void InitMapper7() {
   MapperSlots.WriteRomSlot = WriteMapper7;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
 }
 

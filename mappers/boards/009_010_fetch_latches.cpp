@@ -89,7 +89,6 @@ void FetchPattern(uint16_t position) {
 
 void StartLatchBoard() {
   MapperSlots.PatternFetchSlot = FetchPattern;
-  SRAMBANK = Console.SRAM;
   FirstChr8();
   state.latch_low = state.latch_high = 0xFE;
 }

@@ -56,7 +56,6 @@ void InitMapper16() {
   MapperSlots.WriteRomSlot = WriteMapper16;
   MapperSlots.WriteSramSlot = WriteMapper16;
   MapperSlots.ScanlineSlot = CountMapper16Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
 }
 

@@ -79,7 +79,6 @@ void CountMapper18Line() {
 void InitMapper18() {
   MapperSlots.WriteRomSlot = WriteMapper18;
   MapperSlots.ScanlineSlot = CountMapper18Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
 }
 

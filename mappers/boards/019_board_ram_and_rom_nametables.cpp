@@ -92,7 +92,6 @@ void InitMapper19() {
   MapperSlots.WriteExpSlot = WriteMapper19Counter;
   MapperSlots.ReadExpSlot = ReadMapper19Counter;
   MapperSlots.ScanlineSlot = CountMapper19Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   if (!CHRROM) return;
   SetChr8(Chr8Count() - 1);

@@ -110,7 +110,6 @@ void CountMapper25Line() {
 
 void StartNibbleBoard(void (*write)(uint16_t, uint8_t)) {
   MapperSlots.WriteRomSlot = write;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
 }
 

@@ -117,7 +117,6 @@ void CountMapper26Line() {
 void StartLineCounterBoard(void (*write)(uint16_t, uint8_t), void (*count)()) {
   MapperSlots.WriteRomSlot = write;
   MapperSlots.ScanlineSlot = count;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
 }
 

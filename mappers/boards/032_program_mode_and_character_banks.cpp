@@ -31,7 +31,6 @@ void WriteMapper32(uint16_t address, uint8_t value) {
 
 void InitMapper32() {
   MapperSlots.WriteRomSlot = WriteMapper32;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

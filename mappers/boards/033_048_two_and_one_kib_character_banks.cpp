@@ -84,7 +84,6 @@ void CountMapper48Line() {
 
 void StartBoard(void (*write)(uint16_t, uint8_t)) {
   MapperSlots.WriteRomSlot = write;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -57,7 +57,6 @@ void CountReloadingFromZero() { CountLineFrom(regs.inner.counter, 0); }
 void CountReloadingFromOne() { CountLineFrom(regs.inner.counter, 1); }
 
 void StartBlockBoard() {
-  SRAMBANK = Console.SRAM;
   StartBankRegisters(regs.inner);
   ArrangeBlock();
 }

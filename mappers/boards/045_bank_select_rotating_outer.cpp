@@ -66,7 +66,6 @@ void InitMapper45() {
   MapperSlots.WriteRomSlot = WriteMapper45Rom;
   MapperSlots.WriteSramSlot = WriteMapper45Sram;
   MapperSlots.ScanlineSlot = CountMapper45Line;
-  SRAMBANK = Console.SRAM;
   StartBankRegisters(regs.inner);
   LayBankSelectPrg(regs.inner, Prg8Count() - 2, Prg8Count() - 1);
   FirstChr8();

@@ -36,7 +36,6 @@ void WriteMapper46Rom(uint16_t, uint8_t value) {
 void InitMapper46() {
   MapperSlots.WriteSramSlot = WriteMapper46Sram;
   MapperSlots.WriteRomSlot = WriteMapper46Rom;
-  SRAMBANK = Console.SRAM;
   LayMapper46();
   SetMirroring(1);
 }

@@ -36,7 +36,6 @@ void WriteMapper57(uint16_t address, uint8_t value) {
 
 void InitMapper57() {
   MapperSlots.WriteRomSlot = WriteMapper57;
-  SRAMBANK = Console.SRAM;
   SetPrg16Both(0);
   FirstChr8();
 }

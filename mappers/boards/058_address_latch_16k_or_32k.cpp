@@ -18,7 +18,6 @@ void WriteMapper58(uint16_t address, uint8_t value) {
 
 void InitMapper58() {
   MapperSlots.WriteRomSlot = WriteMapper58;
-  SRAMBANK = Console.SRAM;
   SetPrg16Both(0);
   FirstChr8();
 }

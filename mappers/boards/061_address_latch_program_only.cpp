@@ -18,7 +18,6 @@ void WriteMapper61(uint16_t address, uint8_t) {
 
 void InitMapper61() {
   MapperSlots.WriteRomSlot = WriteMapper61;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

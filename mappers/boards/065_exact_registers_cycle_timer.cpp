@@ -57,7 +57,6 @@ void CountMapper65Line() {
 void InitMapper65() {
   MapperSlots.WriteRomSlot = WriteMapper65;
   MapperSlots.ScanlineSlot = CountMapper65Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -50,7 +50,6 @@ void CountMapper67Line() {
 void InitMapper67() {
   MapperSlots.WriteRomSlot = WriteMapper67;
   MapperSlots.ScanlineSlot = CountMapper67Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   if (!CHRROM) return;
   SetChr4(0, 0);

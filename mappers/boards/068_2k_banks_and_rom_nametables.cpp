@@ -59,7 +59,6 @@ void WriteMapper68(uint16_t address, uint8_t value) {
 
 void InitMapper68() {
   MapperSlots.WriteRomSlot = WriteMapper68;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -57,7 +57,6 @@ void CountMapper69Line() {
 void InitMapper69() {
   MapperSlots.WriteRomSlot = WriteMapper69;
   MapperSlots.ScanlineSlot = CountMapper69Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -12,7 +12,6 @@ void WriteMapper70(uint16_t, uint8_t value) {
 
 void InitMapper70() {
   MapperSlots.WriteRomSlot = WriteMapper70;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

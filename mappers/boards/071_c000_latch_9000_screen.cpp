@@ -14,7 +14,6 @@ void WriteMapper71(uint16_t address, uint8_t value) {
 
 void InitMapper71() {
   MapperSlots.WriteRomSlot = WriteMapper71;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -14,7 +14,6 @@ void WriteMapper72(uint16_t, uint8_t value) {
 
 void InitMapper72() {
   MapperSlots.WriteRomSlot = WriteMapper72;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

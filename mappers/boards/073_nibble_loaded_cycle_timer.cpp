@@ -43,7 +43,6 @@ void CountMapper73Line() {
 void InitMapper73() {
   MapperSlots.WriteRomSlot = WriteMapper73;
   MapperSlots.ScanlineSlot = CountMapper73Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
 }
 

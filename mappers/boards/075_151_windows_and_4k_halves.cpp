@@ -53,7 +53,6 @@ void WriteMapper75(uint16_t address, uint8_t value) {
 void WriteMapper151(uint16_t address, uint8_t value) { WriteVrc1(address, value, 0xFF); }
 
 void InitVrc1() {
-  SRAMBANK = Console.SRAM;
   SetPrgPieces(0, 1, Prg8Count() - 2, Prg8Count() - 1);
   regs.chr_high4k = 1;
   LayHalves();

@@ -18,7 +18,6 @@ void WriteMapper77(uint16_t, uint8_t value) {
 
 void InitMapper77() {
   MapperSlots.WriteRomSlot = WriteMapper77;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
   for (int page = 2; page < 8; page++) SetChrRam1(page, page);
   ShowRomPages(0);

@@ -14,7 +14,6 @@ void WriteMapper78(uint16_t address, uint8_t value) {
 
 void InitMapper78() {
   MapperSlots.WriteRomSlot = WriteMapper78;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

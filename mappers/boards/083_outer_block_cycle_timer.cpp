@@ -96,7 +96,6 @@ void InitMapper83() {
   MapperSlots.WriteExpSlot = WriteMapper83Exp;
   MapperSlots.ReadExpSlot = ReadMapper83;
   MapperSlots.ScanlineSlot = CountMapper83Line;
-  SRAMBANK = Console.SRAM;
   SetPrg16(0, 0);
   if (Prg16Count() < 16) {
     SetPrg16(2, Prg16Count() - 1);

@@ -78,7 +78,6 @@ void CountMapper85Line() {
 void InitMapper85() {
   MapperSlots.WriteRomSlot = WriteMapper85;
   MapperSlots.ScanlineSlot = CountMapper85Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   for (int page = 0; page < 8; page++) SetMapper85Page(page, 0);
 }

@@ -15,7 +15,6 @@ void WriteMapper89(uint16_t address, uint8_t value) {
 
 void InitMapper89() {
   MapperSlots.WriteRomSlot = WriteMapper89;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -26,7 +26,6 @@ void WriteMapper92(uint16_t address, uint8_t) {
 
 void InitMapper92() {
   MapperSlots.WriteRomSlot = WriteMapper92;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -10,7 +10,6 @@ void WriteMapper94(uint16_t address, uint8_t value) {
 
 void InitMapper94() {
   MapperSlots.WriteRomSlot = WriteMapper94;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -44,7 +44,6 @@ void LatchNametableQuarter(int flag) {
 void InitMapper96() {
   MapperSlots.WriteRomSlot = WriteMapper96;
   MapperSlots.RenderSlot = LatchNametableQuarter;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
   LayPages();
   SetMirroring(3);

@@ -13,7 +13,6 @@ void WriteMapper97(uint16_t address, uint8_t value) {
 
 void InitMapper97() {
   MapperSlots.WriteRomSlot = WriteMapper97;
-  SRAMBANK = Console.SRAM;
   SetPrg16(0, Prg16Count() - 1);
   SetPrg16(2, 0);
   FirstChr8();

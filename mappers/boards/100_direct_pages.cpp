@@ -72,7 +72,6 @@ void CountMapper100Line() { CountLineFrom(regs.counter, 0); }
 void InitMapper100() {
   MapperSlots.WriteRomSlot = WriteMapper100;
   MapperSlots.ScanlineSlot = CountMapper100Line;
-  SRAMBANK = Console.SRAM;
   const int last = Prg8Count() - 1;
   const int start[4] = {0, 1, last - 1, last};
   for (int window = 0; window < 4; window++) regs.prg_page[window] = start[window];

@@ -90,7 +90,6 @@ void CountMapper105Frame() {
 void InitMapper105() {
   MapperSlots.WriteRomSlot = WriteMapper105;
   MapperSlots.ScanlineSlot = CountMapper105Frame;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
   regs.control = 0x0C;
   regs.reg3 = 0x10;

@@ -11,7 +11,6 @@ void WriteMapper107(uint16_t, uint8_t value) {
 
 void InitMapper107() {
   MapperSlots.WriteRomSlot = WriteMapper107;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

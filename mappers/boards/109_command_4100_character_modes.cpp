@@ -53,7 +53,6 @@ void WriteMapper109(uint16_t address, uint8_t value) {
 
 void InitMapper109() {
   MapperSlots.WriteExpSlot = WriteMapper109;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
   LayMapper109Chr();
 }

@@ -39,7 +39,6 @@ void CountMapper117Line() {
 void InitMapper117() {
   MapperSlots.WriteRomSlot = WriteMapper117;
   MapperSlots.ScanlineSlot = CountMapper117Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
   regs.irq_enabled = 1;

@@ -34,7 +34,6 @@ void CountMapper118Line() { CountLineReloadingAtZero(regs.counter); }
 void InitMapper118() {
   MapperSlots.WriteRomSlot = WriteMapper118;
   MapperSlots.ScanlineSlot = CountMapper118Line;
-  SRAMBANK = Console.SRAM;
   regs.r7 = 1;
   LayMapper118Prg();
   FirstChr8();

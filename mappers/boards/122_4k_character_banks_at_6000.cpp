@@ -15,7 +15,6 @@ void WriteMapper122(uint16_t address, uint8_t value) {
 // The pattern pages wait for the first $6000 write.
 void InitMapper122() {
   MapperSlots.WriteSramSlot = WriteMapper122;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
 }
 

@@ -71,14 +71,12 @@ void WriteMapper191(uint16_t address, uint8_t value) {
 
 void InitMapper135() {
   MapperSlots.WriteExpSlot = WriteMapper135;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
   LayPairedChr(regs135);
 }
 
 void InitMapper191() {
   MapperSlots.WriteExpSlot = WriteMapper191;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
   LayPairedChr(regs191.paired);
 }

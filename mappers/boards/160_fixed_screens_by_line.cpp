@@ -108,7 +108,6 @@ void Mapper160Line() {
 void InitMapper160() {
   MapperSlots.WriteRomSlot = WriteMapper160;
   MapperSlots.ScanlineSlot = Mapper160Line;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
 }
 

@@ -124,14 +124,12 @@ void CountMapper252Line() {
 void InitMapper183() {
   MapperSlots.WriteRomSlot = WriteMapper183;
   MapperSlots.ScanlineSlot = CountMapper183Line;
-  SRAMBANK = Console.SRAM;
   StartNibbleBoard(regs183.chr);
 }
 
 void InitMapper252() {
   MapperSlots.WriteRomSlot = WriteMapper252;
   MapperSlots.ScanlineSlot = CountMapper252Line;
-  SRAMBANK = Console.SRAM;
   StartNibbleBoard(regs252.chr);
 }
 

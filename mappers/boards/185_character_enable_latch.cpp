@@ -24,7 +24,6 @@ void WriteMapper185(uint16_t, uint8_t value) {
 // The pattern pages wait for the first write.
 void InitMapper185() {
   MapperSlots.WriteRomSlot = WriteMapper185;
-  SRAMBANK = Console.SRAM;
   SetPrg32(0);
   memset(Console.EXTRAM, 0xFF, kPageSize);
 }

@@ -144,7 +144,6 @@ void InitMapper187() {
   MapperSlots.WriteExpSlot = WriteMapper187Exp;
   MapperSlots.ReadExpSlot = ReadMapper187Exp;
   MapperSlots.ScanlineSlot = CountMapper187Line;
-  SRAMBANK = Console.SRAM;
   for (int window = 0; window < 4; window++) regs.prg[window] = Prg8Count() - 4 + window;
   LayMapper187Prg();
 }

@@ -14,7 +14,6 @@ void WriteMapper200(uint16_t address, uint8_t) {
 
 void InitMapper200() {
   MapperSlots.WriteRomSlot = WriteMapper200;
-  SRAMBANK = Console.SRAM;
   SetPrg16Both(0);
   FirstChr8();
 }

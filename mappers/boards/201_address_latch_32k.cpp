@@ -12,7 +12,6 @@ void WriteMapper201(uint16_t address, uint8_t) {
 
 void InitMapper201() {
   MapperSlots.WriteRomSlot = WriteMapper201;
-  SRAMBANK = Console.SRAM;
   SetPrg16Both(0);
   FirstChr8();
 }

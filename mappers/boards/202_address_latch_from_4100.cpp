@@ -22,7 +22,6 @@ void WriteMapper202Exp(uint16_t address, uint8_t value) {
 void InitMapper202() {
   MapperSlots.WriteRomSlot = WriteMapper202;
   MapperSlots.WriteExpSlot = WriteMapper202Exp;
-  SRAMBANK = Console.SRAM;
   SetPrg32(3);
   FirstChr8();
 }

@@ -20,7 +20,6 @@ void WriteMapper227(uint16_t address, uint8_t) {
 
 void InitMapper227() {
   MapperSlots.WriteRomSlot = WriteMapper227;
-  SRAMBANK = Console.SRAM;
   SetPrg16Both(0);
   FirstChr8();
 }

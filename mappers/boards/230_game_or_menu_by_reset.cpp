@@ -50,7 +50,6 @@ void SwapBoards() {
 void InitMapper230() {
   MapperSlots.WriteRomSlot = WriteMapper230;
   MapperSlots.ResetSlot = SwapBoards;
-  SRAMBANK = Console.SRAM;
   StartMode();
   FirstChr8();
 }

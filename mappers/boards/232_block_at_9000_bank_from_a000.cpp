@@ -24,7 +24,6 @@ void WriteMapper232(uint16_t address, uint8_t value) {
 // The registers start on the last block, the windows on the image's ends.
 void InitMapper232() {
   MapperSlots.WriteRomSlot = WriteMapper232;
-  SRAMBANK = Console.SRAM;
   regs.outer = 12;
   FirstAndLastPrg16();
   FirstChr8();

@@ -49,7 +49,6 @@ void WriteMapper236(uint16_t address, uint8_t) {
 
 void InitMapper236() {
   MapperSlots.WriteRomSlot = WriteMapper236;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   FirstChr8();
 }

@@ -18,7 +18,6 @@ void WriteMapper246(uint16_t address, uint8_t value) {
 // The pattern pages wait for the first $6004-$6007 writes.
 void InitMapper246() {
   MapperSlots.WriteSramSlot = WriteMapper246;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
 }
 

@@ -60,7 +60,6 @@ void WriteMapper251Sram(uint16_t address, uint8_t value) {
 void InitMapper251() {
   MapperSlots.WriteRomSlot = WriteMapper251Rom;
   MapperSlots.WriteSramSlot = WriteMapper251Sram;
-  SRAMBANK = Console.SRAM;
   FirstAndLastPrg16();
   SetMirroring(1);
 }

@@ -100,9 +100,7 @@ bool WriteRelayingBankSelect(BankSelectRegisters& regs, uint16_t address, uint8_
 }
 
 void StartRelayingBankSelect(BankSelectRegisters& regs, void (*lay_prg)(), ChrLayer lay) {
-  SRAMBANK = Console.SRAM;
   if (CHRROM) StartBankRegisters(regs);
-  regs.r6 = 0;
   regs.r7 = 1;
   lay_prg();
   LayBankSelectChr(regs, lay);
