@@ -120,6 +120,11 @@ void SetNametableRam(int table, int page) {
   PPUBANK[8 + table] = Console.PPURAM + (kNametablePage + page % 4) * kPageSize;
 }
 
+void ShowChr1(int page, int bank) {
+  SetChr1(page, bank);
+  UpdatePatternCache();
+}
+
 void ShowChr8(int bank) {
   if (!CHRROM) return;
   SetChr8(bank);

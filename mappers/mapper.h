@@ -104,6 +104,8 @@ void SetNametableChr1(int table, int bank);
 // nametable `table`, whatever the mirroring mode says.
 void SetNametableRam(int table, int page);
 
+// A 1 KiB piece of CHR ROM on one pattern page, with the cache refreshed.
+void ShowChr1(int page, int bank);
 // An 8 KiB bank of CHR ROM on the pattern pages, with the cache refreshed;
 // nothing on a cartridge with CHR RAM.
 void ShowChr8(int bank);

@@ -62,8 +62,7 @@ void WriteMapper17Expansion(uint16_t address, uint8_t value) {
   } else if (address >= 0x4504 && address <= 0x4507) {
     SetPrg8(address - 0x4504, value);
   } else if (address >= 0x4510 && address <= 0x4517) {
-    SetChr1(address - 0x4510, value);
-    UpdatePatternCache();
+    ShowChr1(address - 0x4510, value);
   }
 }
 

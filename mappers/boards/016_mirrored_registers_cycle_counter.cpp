@@ -23,12 +23,7 @@ CycleCounterRegisters regs;
 void WriteMapper16(uint16_t address, uint8_t value) {
   int reg = address & 0xF;
   switch (reg) {
-    case 8: {
-      uint8_t piece = uint8_t(value * 2);
-      SetPrg8(0, piece);
-      SetPrg8(1, piece + 1);
-      break;
-    }
+    case 8: SetPrg16(0, value & 0x7F); break;
     case 9: SetTwoBitMirroring(value); break;
     case 0xA:
       regs.irq_enabled = value & 1;
@@ -39,8 +34,7 @@ void WriteMapper16(uint16_t address, uint8_t value) {
     case 0xC: regs.irq_latch = uint16_t((regs.irq_latch & 0x00FF) | value << 8); break;
     default:
       if (reg < 8) {
-        SetChr1(reg, value);
-        UpdatePatternCache();
+        ShowChr1(reg, value);
       }
       break;
   }

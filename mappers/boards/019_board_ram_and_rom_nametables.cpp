@@ -93,9 +93,7 @@ void InitMapper19() {
   MapperSlots.ReadExpSlot = ReadMapper19Counter;
   MapperSlots.ScanlineSlot = CountMapper19Line;
   FirstAndLastPrg16();
-  if (!CHRROM) return;
-  SetChr8(Chr8Count() - 1);
-  UpdatePatternCache();
+  ShowChr8(Chr8Count() - 1);
 }
 
 }  // namespace

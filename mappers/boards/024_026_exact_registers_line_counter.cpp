@@ -25,11 +25,6 @@ uint16_t Register(uint16_t address, bool swapped_lines) {
   return (address & 0xF000) | (address & 1) << 1 | (address >> 1 & 1);
 }
 
-void WriteCharacterBank(int page, uint8_t value) {
-  SetChr1(page, value);
-  UpdatePatternCache();
-}
-
 // Board 24: by bits 2-3.
 void WriteMapper24Mirroring(uint8_t value) { SetTwoBitMirroring(value >> 2); }
 
@@ -49,20 +44,17 @@ void WriteMapper26Mirroring(uint8_t value) {
 void WriteLineCounterBoard(uint16_t reg, uint8_t value, void (*mirroring)(uint8_t),
                            void (*acknowledge)(uint8_t)) {
   switch (reg) {
-    case 0x8000:
-      SetPrg8(0, (value & 0x7F) * 2);
-      SetPrg8(1, (value & 0x7F) * 2 + 1);
-      break;
+    case 0x8000: SetPrg16(0, value & 0x7F); break;
     case 0xB003: mirroring(value); break;
     case 0xC000: SetPrg8(2, value); break;
     case 0xD000:
     case 0xD001:
     case 0xD002:
-    case 0xD003: WriteCharacterBank(reg & 3, value); break;
+    case 0xD003: ShowChr1(reg & 3, value); break;
     case 0xE000:
     case 0xE001:
     case 0xE002:
-    case 0xE003: WriteCharacterBank(4 + (reg & 3), value); break;
+    case 0xE003: ShowChr1(4 + (reg & 3), value); break;
     case 0xF000: regs.irq_latch = value; break;
     case 0xF001:
       regs.irq_control = value & 3;

@@ -22,10 +22,7 @@ void WriteMapper32(uint16_t address, uint8_t value) {
       SetMirroring(value & 1);
       break;
     case 0xA000: SetPrg8(1, value); break;
-    case 0xB000:
-      SetChr1(address & 7, value);
-      UpdatePatternCache();
-      break;
+    case 0xB000: ShowChr1(address & 7, value); break;
   }
 }
 

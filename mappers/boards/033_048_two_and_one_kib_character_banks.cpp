@@ -20,31 +20,24 @@ Mapper48Registers regs;
 
 void WriteMirroring(uint8_t value) { SetMirroring(value & 0x40 ? 0 : 1); }
 
-// Two 1 KiB pages from `first`.
-void WriteChr2(int page, int first) {
-  SetChr1(page, first);
-  SetChr1(page + 1, first + 1);
-  UpdatePatternCache();
-}
-
-void WriteChr1(int page, uint8_t value) {
-  SetChr1(page, value);
+void ShowChr2(int page, int bank) {
+  SetChr2(page, bank);
   UpdatePatternCache();
 }
 
 // The registers the boards share; false for any other address. Board 33
 // keeps a 2 KiB bank's first page number to 8 bits.
 bool WriteBankRegister(uint16_t address, uint8_t value, bool eight_bit_pages) {
-  int first = eight_bit_pages ? uint8_t(value * 2) : value * 2;
+  int bank = eight_bit_pages ? value & 0x7F : value;
   switch (address) {
     case 0x8000: SetPrg8(0, value); break;
     case 0x8001: SetPrg8(1, value); break;
-    case 0x8002: WriteChr2(0, first); break;
-    case 0x8003: WriteChr2(2, first); break;
+    case 0x8002: ShowChr2(0, bank); break;
+    case 0x8003: ShowChr2(2, bank); break;
     case 0xA000:
     case 0xA001:
     case 0xA002:
-    case 0xA003: WriteChr1(4 + (address & 3), value); break;
+    case 0xA003: ShowChr1(4 + (address & 3), value); break;
     default: return false;
   }
   return true;

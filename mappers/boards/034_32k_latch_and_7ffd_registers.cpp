@@ -8,17 +8,15 @@ namespace {
 
 void WriteMapper34Rom(uint16_t, uint8_t value) { SetPrg32(value & 0x3F); }
 
-// $7FFD-$7FFF select in units of four pieces, the unit number kept to 8 bits.
+// $7FFD-$7FFF take six bits of bank number, as the first piece of a bank is
+// kept to 8 bits.
 void WriteMapper34Sram(uint16_t address, uint8_t value) {
-  uint8_t first = uint8_t(value * 4);
   switch (address) {
-    case 0x7FFD:
-      for (int n = 0; n < 4; n++) SetPrg8(n, first + n);
-      break;
+    case 0x7FFD: WriteMapper34Rom(address, value); break;
     case 0x7FFE:
     case 0x7FFF:
       if (!CHRROM) return;
-      for (int n = 0; n < 4; n++) SetChr1((address & 1 ? 4 : 0) + n, first + n);
+      SetChr4(address & 1 ? 4 : 0, value & 0x3F);
       UpdatePatternCache();
       break;
   }

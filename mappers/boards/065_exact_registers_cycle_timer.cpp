@@ -20,8 +20,7 @@ Mapper65Registers regs;
 
 void WriteMapper65(uint16_t address, uint8_t value) {
   if ((address & 0xFFF8) == 0xB000) {
-    SetChr1(address & 7, value);
-    UpdatePatternCache();
+    ShowChr1(address & 7, value);
     return;
   }
   switch (address) {

@@ -30,10 +30,7 @@ void WriteParameter(uint8_t value) {
       break;
     case 14: regs.irq_counter = uint16_t((regs.irq_counter & 0xFF00) | value); break;
     case 15: regs.irq_counter = uint16_t((regs.irq_counter & 0x00FF) | value << 8); break;
-    default:
-      SetChr1(regs.command, value);
-      UpdatePatternCache();
-      break;
+    default: ShowChr1(regs.command, value); break;
   }
 }
 

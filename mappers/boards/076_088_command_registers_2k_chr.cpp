@@ -14,11 +14,6 @@ static_assert(sizeof(CommandRegister) == 1, "saved byte for byte");
 
 CommandRegister regs;
 
-void SetChr2Pieces(int page, int piece) {
-  SetChr1(page, piece);
-  SetChr1(page + 1, piece + 1);
-}
-
 // True for a program register, which this loads.
 bool LoadProgramCommand(uint8_t value) {
   int reg = regs.command & 7;
@@ -32,7 +27,7 @@ void WriteMapper76(uint16_t address, uint8_t value) {
   if (address != 0x8001 || LoadProgramCommand(value)) return;
   int reg = regs.command & 7;
   if (reg < 2) return;
-  SetChr2Pieces((reg - 2) * 2, (value * 2) & 0xFF);
+  SetChr2((reg - 2) * 2, value & 0x7F);
   UpdatePatternCache();
 }
 
@@ -42,7 +37,7 @@ void WriteMapper88(uint16_t address, uint8_t value) {
   if (address != 0x8001 || LoadProgramCommand(value)) return;
   int reg = regs.command & 7;
   if (reg < 2)
-    SetChr2Pieces(reg * 2, value & 0xFE);
+    SetChr2(reg * 2, value >> 1);
   else
     SetChr1(reg + 2, value + 64);
   UpdatePatternCache();

@@ -32,23 +32,16 @@ Mapper90Registers regs;
 
 int ChrRegister(int i) { return regs.chr_high[i] * 256 + regs.chr_low[i]; }
 
-void LayProgramWindows(int p0, int p1, int p2, int p3) {
-  SetPrg8(0, p0);
-  SetPrg8(1, p1);
-  SetPrg8(2, p2);
-  SetPrg8(3, p3);
-}
-
 // $6000 shows program ROM only in mode 2 with its bits set; otherwise the
 // cartridge RAM.
 void LayMapper90Prg() {
   const uint8_t* p = regs.prg_reg;
   const int last = Prg8Count() - 1;
   switch (regs.prg_mode) {
-    case 0: LayProgramWindows(last - 3, last - 2, last - 1, last); break;
-    case 1: LayProgramWindows(2 * p[1], 2 * p[1] + 1, last - 1, last); break;
-    case 2: LayProgramWindows(p[0], p[1], p[2], regs.prg_last_reg ? p[3] : last); break;
-    default: LayProgramWindows(p[3], p[2], p[1], p[0]); break;
+    case 0: SetPrgPieces(last - 3, last - 2, last - 1, last); break;
+    case 1: SetPrgPieces(2 * p[1], 2 * p[1] + 1, last - 1, last); break;
+    case 2: SetPrgPieces(p[0], p[1], p[2], regs.prg_last_reg ? p[3] : last); break;
+    default: SetPrgPieces(p[3], p[2], p[1], p[0]); break;
   }
   if (regs.prg_mode == 2 && !regs.prg_last_reg && regs.prg_at_6000)
     SetSramPrg8(p[3]);

@@ -6,9 +6,7 @@ namespace {
 
 void WriteMapper93(uint16_t address, uint8_t value) {
   if (address != 0x6000) return;
-  uint8_t piece = uint8_t(value * 2);
-  SetPrg8(0, piece);
-  SetPrg8(1, piece + 1);
+  SetPrg16(0, value & 0x7F);
 }
 
 void InitMapper93() {

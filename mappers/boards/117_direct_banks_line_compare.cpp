@@ -19,8 +19,7 @@ void WriteMapper117(uint16_t address, uint8_t value) {
   if (address >= 0x8000 && address <= 0x8002) {
     SetPrg8(address & 3, value);
   } else if (address >= 0xA000 && address <= 0xA007) {
-    SetChr1(address & 7, value);
-    UpdatePatternCache();
+    ShowChr1(address & 7, value);
   } else if (address >= 0xC001 && address <= 0xC003) {
     regs.irq_line = value;
     regs.irq_armed = value;

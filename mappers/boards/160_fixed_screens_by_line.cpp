@@ -49,11 +49,6 @@ uint8_t ScreenOf(uint8_t value) {
   }
 }
 
-void SetPatternPage(int page, uint8_t value) {
-  SetChr1(page, value);
-  UpdatePatternCache();
-}
-
 void WriteMapper160(uint16_t address, uint8_t value) {
   switch (address) {
     case 0x8000:
@@ -61,18 +56,18 @@ void WriteMapper160(uint16_t address, uint8_t value) {
     case 0x8002: SetPrg8(address & 3, value); break;
     case 0x9000:
       regs.screen_state = ScreenOf(value);
-      SetPatternPage(0, value);
+      ShowChr1(0, value);
       break;
     case 0x9002:
       if (regs.screen_state == 2 && value != 0xE8) regs.screen_state = 0;
-      SetPatternPage(2, value);
+      ShowChr1(2, value);
       break;
     case 0x9001:
     case 0x9003:
     case 0x9004:
     case 0x9005:
     case 0x9006:
-    case 0x9007: SetPatternPage(address & 7, value); break;
+    case 0x9007: ShowChr1(address & 7, value); break;
     case 0xC000: regs.irq_counter = regs.irq_enable = regs.irq_latch; break;
     case 0xC001: regs.irq_latch = value; break;
     case 0xC002:

@@ -11,8 +11,7 @@ void WriteMapper222(uint16_t address, uint8_t value) {
   if (decoded == 0x8000 || decoded == 0xA000) {
     SetPrg8((decoded >> 13) & 1, value);
   } else if (decoded >= 0xB000 && decoded < 0xF000 && (decoded & 1) == 0) {
-    SetChr1(((decoded >> 12) - 0xB) * 2 + ((decoded >> 1) & 1), value);
-    UpdatePatternCache();
+    ShowChr1(((decoded >> 12) - 0xB) * 2 + ((decoded >> 1) & 1), value);
   }
 }
 
