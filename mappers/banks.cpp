@@ -12,7 +12,6 @@ constexpr int kChrRamPages = 8;
 constexpr int kNametablePage = 8;  // PPURAM $2000
 
 void IgnoreWrite(uint16_t, uint8_t) {}
-uint8_t OpenBus(uint16_t address) { return address >> 8; }
 void NoEvent() {}
 void IgnoreFetch(uint16_t) {}
 void IgnoreRender(int) {}
@@ -23,6 +22,8 @@ uint8_t* Piece(uint8_t* memory, int count, int bank, int size) {
 }
 
 }  // namespace
+
+uint8_t OpenBus(uint16_t address) { return address >> 8; }
 
 MapperSlotTable MapperSlots;
 ExtraMapperStateBlock ExtraMapperState;
@@ -141,6 +142,10 @@ void DefaultLayout() {
 void FirstAndLastPrg16() {
   SetPrg16(0, 0);
   SetPrg16(2, Prg16Count() - 1);
+}
+
+void LastPrg32() {
+  for (int window = 0; window < 4; window++) SetPrg8(window, Prg8Count() - 4 + window);
 }
 
 void SetTwoBitMirroring(uint8_t value) {

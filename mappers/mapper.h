@@ -21,6 +21,9 @@ struct MapperSlotTable {
   void (*ResetSlot)();  // the console's reset button, before the CPU fetches its vector
 };
 extern MapperSlotTable MapperSlots;
+// A $4020-$5FFF read no register answers: the address's high byte, left on
+// the bus.
+uint8_t OpenBus(uint16_t address);
 
 // The running board's registers, which save states append and restore.
 struct ExtraMapperStateBlock {
@@ -115,6 +118,8 @@ void FirstChr8();
 void DefaultLayout();
 // $8000 shows the first 16 KiB, $C000 the last.
 void FirstAndLastPrg16();
+// $8000-$FFFF show the last four pieces.
+void LastPrg32();
 
 // The two-bit mirroring register most boards decode: 0 vertical, 1
 // horizontal, 2 one screen on the lower page, 3 on the upper.

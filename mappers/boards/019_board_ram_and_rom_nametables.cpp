@@ -69,7 +69,7 @@ void WriteMapper19Counter(uint16_t address, uint8_t value) {
 
 // The enable bit reads 0.
 uint8_t ReadMapper19Counter(uint16_t address) {
-  if (address < 0x5000) return address >> 8;
+  if (address < 0x5000) return OpenBus(address);
   if (address < 0x5800) return uint8_t(regs.irq_counter);
   return (regs.irq_counter >> 8) & 0x7F;
 }

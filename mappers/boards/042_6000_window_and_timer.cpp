@@ -47,7 +47,7 @@ void InitMapper42() {
   MapperSlots.WriteRomSlot = WriteMapper42;
   MapperSlots.ScanlineSlot = CountMapper42Line;
   SetSramPrg8(0);
-  for (int n = 0; n < 4; n++) SetPrg8(n, Prg8Count() - 4 + n);
+  LastPrg32();
   FirstChr8();
 }
 

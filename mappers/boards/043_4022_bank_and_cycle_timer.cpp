@@ -18,7 +18,7 @@ static_assert(sizeof(Mapper43Registers) == 4, "saved byte for byte");
 Mapper43Registers regs;
 
 uint8_t ReadMapper43(uint16_t address) {
-  if ((address & 0xF000) != 0x5000) return address >> 8;
+  if ((address & 0xF000) != 0x5000) return OpenBus(address);
   return Prg8Piece(8)[0x1000 + (address & 0x0FFF)];
 }
 

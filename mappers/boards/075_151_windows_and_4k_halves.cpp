@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Vrc1Registers {
+struct WindowRegisters {
   uint8_t chr_low4k;
   uint8_t chr_high4k;
 };
-static_assert(sizeof(Vrc1Registers) == 2, "saved byte for byte");
+static_assert(sizeof(WindowRegisters) == 2, "saved byte for byte");
 
-Vrc1Registers regs;
+WindowRegisters regs;
 
 void LayHalves() {
   if (!CHRROM) return;
@@ -26,7 +26,7 @@ void LayHalves() {
 uint8_t Merge(uint8_t bank, uint8_t value, uint8_t bits) { return (bank & ~bits) | (value & bits); }
 
 // The program windows and the bits `bits` of the halves' banks.
-void WriteVrc1(uint16_t address, uint8_t value, uint8_t bits) {
+void WriteWindowsAndHalves(uint16_t address, uint8_t value, uint8_t bits) {
   switch (address & 0xF000) {
     case 0x8000: SetPrg8(0, value); break;
     case 0xA000: SetPrg8(1, value); break;
@@ -43,16 +43,18 @@ void WriteVrc1(uint16_t address, uint8_t value, uint8_t bits) {
 }
 
 void WriteMapper75(uint16_t address, uint8_t value) {
-  if ((address & 0xF000) != 0x9000) return WriteVrc1(address, value, 0x0F);
+  if ((address & 0xF000) != 0x9000) return WriteWindowsAndHalves(address, value, 0x0F);
   SetMirroring(value & 1 ? 0 : 1);
   regs.chr_low4k = Merge(regs.chr_low4k, value << 3, 0x10);
   regs.chr_high4k = Merge(regs.chr_high4k, value << 2, 0x10);
   LayHalves();
 }
 
-void WriteMapper151(uint16_t address, uint8_t value) { WriteVrc1(address, value, 0xFF); }
+void WriteMapper151(uint16_t address, uint8_t value) {
+  WriteWindowsAndHalves(address, value, 0xFF);
+}
 
-void InitVrc1() {
+void StartWindowBoard() {
   SetPrgPieces(0, 1, Prg8Count() - 2, Prg8Count() - 1);
   regs.chr_high4k = 1;
   LayHalves();
@@ -60,12 +62,12 @@ void InitVrc1() {
 
 void InitMapper75() {
   MapperSlots.WriteRomSlot = WriteMapper75;
-  InitVrc1();
+  StartWindowBoard();
 }
 
 void InitMapper151() {
   MapperSlots.WriteRomSlot = WriteMapper151;
-  InitVrc1();
+  StartWindowBoard();
 }
 
 }  // namespace

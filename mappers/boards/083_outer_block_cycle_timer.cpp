@@ -75,7 +75,7 @@ void WriteMapper83Exp(uint16_t address, uint8_t value) {
 }
 
 uint8_t ReadMapper83(uint16_t address) {
-  return (address & 0x5100) == 0x5100 ? regs.scratch : address >> 8;
+  return (address & 0x5100) == 0x5100 ? regs.scratch : OpenBus(address);
 }
 
 // One line's CPU cycles at a time; the interrupt stops the timer.

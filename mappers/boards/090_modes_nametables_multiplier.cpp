@@ -147,7 +147,7 @@ void WriteMapper90Exp(uint16_t address, uint8_t value) {
 }
 
 uint8_t ReadMapper90Exp(uint16_t address) {
-  return address == 0x5000 ? uint8_t(regs.mul_a * regs.mul_b) : address >> 8;
+  return address == 0x5000 ? uint8_t(regs.mul_a * regs.mul_b) : OpenBus(address);
 }
 
 // A count of 0 interrupts while enabled, then stops the counter and clears

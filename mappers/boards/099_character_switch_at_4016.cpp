@@ -19,7 +19,7 @@ void WriteMapper99Exp(uint16_t address, uint8_t value) {
 
 // Everything but $4020 is open bus.
 uint8_t ReadMapper99Exp(uint16_t address) {
-  return address == 0x4020 ? regs.scratch : uint8_t(address >> 8);
+  return address == 0x4020 ? regs.scratch : OpenBus(address);
 }
 
 void InitMapper99() {

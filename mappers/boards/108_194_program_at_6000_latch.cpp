@@ -13,13 +13,13 @@ void InitMapper108() {
   MapperSlots.WriteRomSlot = WriteProgramAt6000;
   DefaultLayout();
   SetSramPrg8(0);
-  for (int window = 0; window < 4; window++) SetPrg8(window, 12 + window);
+  SetPrg32(3);
 }
 
 void InitMapper194() {
   MapperSlots.WriteRomSlot = WriteProgramAt6000;
   DefaultLayout();
-  for (int window = 0; window < 4; window++) SetPrg8(window, Prg8Count() - 4 + window);
+  LastPrg32();
 }
 
 }  // namespace

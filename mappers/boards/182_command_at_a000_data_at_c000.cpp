@@ -1,7 +1,6 @@
 // Board 182: $A000 picks (bits 0-2) and $C000 loads a command: two 2 KiB and
 // four 1 KiB character banks, the program at $8000 and $A000; $8001 mirroring,
 // $E003 counter and enable at once; decoded by address & $F003.
-#include "mappers/chips/line_counter.h"
 #include "mappers/mapper.h"
 #include "ppu/ppu.h"
 

@@ -116,7 +116,7 @@ void WriteMapper187Exp(uint16_t address, uint8_t value) {
 }
 
 uint8_t ReadMapper187Exp(uint16_t address) {
-  if (address < 0x4100) return address >> 8;
+  if (address < 0x4100) return OpenBus(address);
   switch (regs.last_value & 3) {
     case 2: return 0x42;
     case 3: return 0x00;

@@ -8,9 +8,7 @@ namespace {
 
 void WriteMapper193(uint16_t address, uint8_t value) {
   switch (address) {
-    case 0x6000:
-      for (int page = 0; page < 4; page++) SetChr1(page, (value & 0xFC) + page);
-      break;
+    case 0x6000: SetChr4(0, value >> 2); break;
     case 0x6001:
     case 0x6002: {
       int page = 4 + (address - 0x6001) * 2;
@@ -27,7 +25,7 @@ void WriteMapper193(uint16_t address, uint8_t value) {
 void InitMapper193() {
   MapperSlots.WriteSramSlot = WriteMapper193;
   DefaultLayout();
-  for (int window = 0; window < 4; window++) SetPrg8(window, Prg8Count() - 4 + window);
+  LastPrg32();
 }
 
 }  // namespace

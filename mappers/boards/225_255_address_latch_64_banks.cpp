@@ -33,7 +33,7 @@ void WriteMapper255Ram(uint16_t address, uint8_t value) {
 }
 
 uint8_t ReadMapper255Ram(uint16_t address) {
-  return address >= 0x5800 ? regs.ram[address & 3] & 0xF : address >> 8;
+  return address >= 0x5800 ? regs.ram[address & 3] & 0xF : OpenBus(address);
 }
 
 void InitMapper225() {

@@ -45,11 +45,6 @@ void LayBankSelectPrg(const BankSelectRegisters& regs, int second_last, int last
   lay(3, last);
 }
 
-void LayBankSelectChrRegister(const BankSelectRegisters& regs, int reg, ChrLayer lay) {
-  LayRegisterPages(regs, reg, lay);
-  UpdatePatternCache();
-}
-
 void LayBankSelectChr(const BankSelectRegisters& regs, ChrLayer lay) {
   for (int reg = 0; reg < 6; reg++) LayRegisterPages(regs, reg, lay);
   UpdatePatternCache();
@@ -62,10 +57,9 @@ bool StoreBankRegister(BankSelectRegisters& regs, uint8_t value) {
 void WriteBankRegister(BankSelectRegisters& regs, int reg, uint8_t value, void (*lay_prg)(),
                        ChrLayer lay) {
   if (reg < 6 && !CHRROM) return;
-  if (StoreRegister(regs, reg, value))
-    LayBankSelectChrRegister(regs, reg, lay);
-  else
-    lay_prg();
+  if (!StoreRegister(regs, reg, value)) return lay_prg();
+  LayRegisterPages(regs, reg, lay);
+  UpdatePatternCache();
 }
 
 void WriteBankData(BankSelectRegisters& regs, uint8_t value, void (*lay_prg)(), ChrLayer lay) {

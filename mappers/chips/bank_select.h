@@ -39,8 +39,7 @@ using ChrLayer = void (*)(int page, int piece);
 // $E000 last.
 void LayBankSelectPrg(const BankSelectRegisters& regs, int second_last, int last,
                       PrgLayer lay = SetPrg8);
-// The pages of one character register, or of all six, then the cache.
-void LayBankSelectChrRegister(const BankSelectRegisters& regs, int reg, ChrLayer lay = SetChr1);
+// The pages of the six character registers, then the cache.
 void LayBankSelectChr(const BankSelectRegisters& regs, ChrLayer lay = SetChr1);
 // Stores a $8001 value in the register bank_select names (r0 and r1 even);
 // true for a character register.
