@@ -207,6 +207,12 @@ void RestartFrameCounter() {
   }
 }
 
+// A 4-step sequence starts over after its steps[3], a 5-step one after its
+// steps[4]; a count beyond would wait for the 32-bit counter to wrap.
+bool FrameCycleValid(const ApuFrameCounter& f, const Region& timing) {
+  return f.cycle <= timing.steps[f.five_step ? 4 : 3];
+}
+
 // --- channel timers and their output
 
 bool PulseRuns(const ApuPulse& p) { return p.length > 0 && p.period >= 8; }
@@ -673,7 +679,7 @@ bool ApuStateValid(const ApuChannelState& a, bool pal) {
     if (!std::isfinite(v)) return false;
   return a.triangle.timer && a.triangle.step <= 31 && a.noise.timer && d.timer &&
          d.bits_left >= 1 && d.bits_left <= 8 && d.dac <= 0x7F &&
-         a.frame.cycle <= (pal ? kPal : kNtsc).steps[4] && a.frame.pending_delay <= 4;
+         FrameCycleValid(a.frame, pal ? kPal : kNtsc) && a.frame.pending_delay <= 4;
 }
 
 void ApuStateLoaded() {
@@ -689,7 +695,7 @@ void ApuStateLoaded() {
   d.timer = std::max<uint16_t>(d.timer, 1);
   d.bits_left = std::clamp<uint8_t>(d.bits_left, 1, 8);
   d.dac &= 0x7F;
-  if (a.frame.cycle > Timing().steps[4]) a.frame.cycle = 0;
+  if (!FrameCycleValid(a.frame, Timing())) a.frame.cycle = 0;
   a.frame.pending_delay = std::min<uint8_t>(a.frame.pending_delay, 4);
   ApuFilters& f = a.filters;
   for (float* v : {&f.highpass90_in, &f.highpass90_out, &f.highpass440_in, &f.highpass440_out,

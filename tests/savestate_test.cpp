@@ -253,6 +253,8 @@ TEST(SaveState, RefusedFilesChangeNothing) {
        with_byte(kApu + offsetof(ApuChannelState, frame.pending_delay), 200), kStateDamaged},
       {"frame counter past its last step",
        with_byte(kApu + offsetof(ApuChannelState, frame.cycle) + 2, 0x7F), kStateDamaged},
+      {"4-step frame counter past its fourth step",
+       with_byte(kApu + offsetof(ApuChannelState, frame.cycle) + 1, 0x80), kStateDamaged},
   };
   Snapshot before;
   for (const Bad& bad : cases) {
