@@ -1,7 +1,6 @@
 // The sound unit: its registers, run in CPU cycles as far as the CPU has got
 // whenever it is touched, and the frame's samples, rendered at vertical blank.
 #pragma once
-#include <climits>
 #include <cstdint>
 
 #include "apu/apu_state.h"

@@ -132,7 +132,6 @@ void GatherBackground() {
   const uint16_t v = Console.vram_addr;
   const int cx = v & 31, cy = (v >> 5) & 31, fy = (v >> 12) & 7, page = (v >> 10) & 3;
   uint8_t* dest = BgIndexLine + kLineStart - Console.fine_x;
-  Console.vram_addr = v ^ 0x0400;
   const TileRow left = RowOnPage(page, cy, fy), right = RowOnPage(page ^ 1, cy, fy);
 #ifdef TAVIK_X86
   // By whole quads, from the quad of column cx on the first page to that of
