@@ -44,9 +44,12 @@ using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
 
 class Sound : public ::testing::Test {
  protected:
+  void SetUp() override { saved_hooks = FrontEnd; }
+  // Later tests in the same process must not keep filling the capture.
   void TearDown() override {
     MuteSound = 0;
     SetSampleNudge(0);
+    FrontEnd = saved_hooks;
   }
   void Load(const TestCartridge& cart) {
     FrontEnd.open_audio = NoDevice;
@@ -70,6 +73,7 @@ class Sound : public ::testing::Test {
   }
   double CpuHz() const { return pal ? kPalCpuHz : kNtscCpuHz; }
   bool pal = false;
+  FrontEndHooks saved_hooks;
 };
 
 int Peak(const std::vector<int16_t>& s) {
@@ -311,7 +315,7 @@ TEST_F(SoundDmc, InterruptFlagAndDirectLoads) {
   Write({{0x4011, 0x7F}});
   const std::vector<int16_t> step = Play(6);
   EXPECT_GT(Peak(step), 10000);
-  EXPECT_LT(Peak(std::vector<int16_t>(step.end() - 735, step.end())), 30);
+  EXPECT_LT(Peak(std::vector<int16_t>(step.end() - kSamplesPerFrameNtsc, step.end())), 30);
 }
 
 TEST_F(SoundDmc, SampleIsReadFromTheBankMappedAtTheFetch) {
@@ -357,7 +361,7 @@ TEST_F(Sound, MixIsCentredOnZero) {
   EXPECT_LT(std::abs(mean), Rms(sound, half) * 0.01);
   Write({{0x4015, 0x00}, {0x4011, 0x00}});
   const std::vector<int16_t> after = Play(10);
-  EXPECT_LT(Peak(std::vector<int16_t>(after.end() - 735, after.end())), 30)
+  EXPECT_LT(Peak(std::vector<int16_t>(after.end() - kSamplesPerFrameNtsc, after.end())), 30)
       << "silence settles at zero";
 }
 
@@ -484,7 +488,8 @@ TEST_F(SoundClock, PowerOnStartsTheSequenceWithoutItsInterrupt) {
     // Its 254th half frame from the one at 29829: the first of sequence 127.
     const int out = FirstWithout(0x01, now, 128 * 29830) - (127 * 29830 + 14913);
     EXPECT_TRUE(out == 3 || out == 4) << "load " << load << ": " << out;
-    EXPECT_EQ(Console.apu_channels.frame.irq_flag, 0);
+    At(128 * 29830 - 1);  // past the 4-step end of sequence 127, unread since
+    EXPECT_EQ(ReadApuStatus() & 0x40, 0) << "load " << load;
     ResetConsole();
     EXPECT_EQ(FirstWith(0x40, 128 * 29830, 130 * 29830), -1);
   }
@@ -660,7 +665,7 @@ TEST_F(SoundClock, ResetButtonSilencesAndRestartsTheFrameCounter) {
 TEST_F(Sound, FramesRenderTheCartridgesShare) {
   for (bool with_pal : {false, true}) {
     Load(with_pal);
-    const int nominal = with_pal ? 882 : 735;
+    const int nominal = with_pal ? kSamplesPerFramePal : kSamplesPerFrameNtsc;
     Play(3);
     EXPECT_EQ(int(captured.size()), 3 * nominal);
     SetSampleNudge(-2);
@@ -693,8 +698,9 @@ TEST_F(Sound, DamagedSoundStatesAreRefusedAndOlderOnesPlayOn) {
     ASSERT_EQ(LoadStateBytes(state.data(), state.size()), 0);
     Write(Pulse1(100));
     const std::vector<int16_t> sound = Play(10);
-    EXPECT_NEAR(Frequency(std::vector<int16_t>(sound.end() - 4 * 735, sound.end())),
-                kNtscCpuHz / 1616, 10)
+    EXPECT_NEAR(
+        Frequency(std::vector<int16_t>(sound.end() - 4 * kSamplesPerFrameNtsc, sound.end())),
+        kNtscCpuHz / 1616, 10)
         << "filled with " << int(fill);
   }
 }
@@ -717,25 +723,23 @@ TEST(SoundRunner, AudioOptionWritesEveryFramesSamples) {
   std::vector<uint8_t> bytes = ReadFileBytes(wav);
   ASSERT_GT(bytes.size(), 12u);
   ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
-  std::vector<int16_t> samples;
   bool format_seen = false;
   for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + Le(bytes, at + 4, 4)) {
     const std::string id(bytes.begin() + at, bytes.begin() + at + 4);
     if (id == "fmt ") {
       format_seen = true;
-      EXPECT_EQ(Le(bytes, at + 8, 2), 1u);       // PCM
-      EXPECT_EQ(Le(bytes, at + 10, 2), 1u);      // mono
-      EXPECT_EQ(Le(bytes, at + 12, 4), 44100u);  // rate
-      EXPECT_EQ(Le(bytes, at + 22, 2), 16u);     // bits
-    } else if (id == "data") {
-      for (size_t i = at + 8; i + 1 < at + 8 + Le(bytes, at + 4, 4); i += 2)
-        samples.push_back(int16_t(Le(bytes, i, 2)));
+      EXPECT_EQ(Le(bytes, at + 8, 2), 1u);   // PCM
+      EXPECT_EQ(Le(bytes, at + 10, 2), 1u);  // mono
+      EXPECT_EQ(Le(bytes, at + 12, 4), uint32_t(kSampleRate));
+      EXPECT_EQ(Le(bytes, at + 22, 2), 16u);  // bits
     }
   }
   EXPECT_TRUE(format_seen);
+  const std::vector<int16_t> samples = ReadWavSamples(wav);
   ASSERT_EQ(samples.size(), size_t(10 * kSamplesPerFrameNtsc));
-  EXPECT_NEAR(Frequency(std::vector<int16_t>(samples.end() - 5 * 735, samples.end())),
-              kNtscCpuHz / (16 * 254), 4);
+  EXPECT_NEAR(
+      Frequency(std::vector<int16_t>(samples.end() - 5 * kSamplesPerFrameNtsc, samples.end())),
+      kNtscCpuHz / (16 * 254), 4);
 }
 
 // The shared sound test cartridges through the headless runner.

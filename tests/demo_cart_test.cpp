@@ -50,7 +50,6 @@ const Screen kScreens[] = {
 constexpr double kOpeningRms = 1585;
 
 const std::string kDemo = TAVIK_DEMO;
-constexpr int kRate = 44100;
 
 std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
@@ -114,7 +113,7 @@ struct Tone {
   double hz, rms;
 };
 Tone Measure(const std::vector<int16_t>& samples, double from, double to) {
-  size_t begin = size_t(from * kRate), end = size_t(to * kRate);
+  size_t begin = size_t(from * kSampleRate), end = size_t(to * kSampleRate);
   double mean = 0;
   for (size_t i = begin; i < end; i++) mean += samples[i];
   mean /= double(end - begin);
@@ -131,7 +130,7 @@ Tone Measure(const std::vector<int16_t>& samples, double from, double to) {
   for (size_t i = 1; i < rises.size(); i++) periods.push_back(rises[i] - rises[i - 1]);
   if (periods.empty()) return {0, rms};
   std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
-  return {double(kRate) / double(periods[periods.size() / 2]), rms};
+  return {double(kSampleRate) / double(periods[periods.size() / 2]), rms};
 }
 
 // The music opens with A4 (period 253: 440.4 Hz) alone for a bar, then the

@@ -23,6 +23,12 @@
 
 namespace {
 
+// Puts the host's choice of vector units back however a test ends.
+struct KeepVectorUnits {
+  const bool host = UseAvx2;
+  ~KeepVectorUnits() { UseAvx2 = host; }
+};
+
 constexpr uint16_t kBackdrop = 0xBD00;
 uint16_t Bg(int group, int value) { return value ? 0x1000 * (group + 1) + value : kBackdrop; }
 uint16_t Sp(int group, int value) { return 0x0100 * (group + 1) + value; }
@@ -172,9 +178,9 @@ TEST(Background, ScrollsAndWraps) {
     const char* name;
     bool watched, wide;
   } paths[] = {{"watched", true, false}, {"plain", false, false}, {"wide", false, true}};
-  const bool host_avx2 = UseAvx2;
+  const KeepVectorUnits keep;
   for (const auto& path : paths) {
-    if (path.wide && !host_avx2) continue;
+    if (path.wide && !keep.host) continue;
     UseAvx2 = path.wide;
     for (const ScrollCase& c : cases) {
       Load();
@@ -185,7 +191,6 @@ TEST(Background, ScrollsAndWraps) {
       DrawScrollCase(c, path.watched, path.name);
     }
   }
-  UseAvx2 = host_avx2;
 }
 
 // Line N shows row N of the scroll: the frame starts from temp_addr as it is.
@@ -685,9 +690,9 @@ TEST(FrameConversion, RoundsEachChannel) {
       {0x001F, 0, 0, 255},     {0x8000, 132, 0, 0},     {0x0010, 0, 0, 132}, {0x0020, 0, 4, 0},
       {0x0841, 8, 8, 8},       {0x7BEF, 123, 125, 123},
   };
-  const bool host_avx2 = UseAvx2;
+  const KeepVectorUnits keep;
   for (bool wide : {true, false}) {
-    UseAvx2 = wide && host_avx2;
+    UseAvx2 = wide && keep.host;
     memset(TextureBuffer, 0x55, sizeof TextureBuffer);
     for (int i = 0; i < kFrameWidth * kFrameHeight; i++)
       Console.FrameBuffer[i] = cases[i % std::size(cases)].colour;
@@ -703,7 +708,6 @@ TEST(FrameConversion, RoundsEachChannel) {
     for (int i = 0; i < 16 * kTextureSize * 3; i++)
       ASSERT_EQ(below[i], 0x55) << "rows 240-255 are never written";
   }
-  UseAvx2 = host_avx2;
 }
 
 // A pattern cache holding bytes no decode makes (a damaged state) still
@@ -713,10 +717,10 @@ TEST(VectorUnits, DamagedPatternCacheStaysInThePalette) {
   ASSERT_EQ(LoadCartridge(TAVIK_DEMO), 0);
   ASSERT_EQ(PowerOn(), 0);
   RunFrame();  // the pattern pages decoded: nothing rewrites the cache below
-  const bool host_avx2 = UseAvx2;
+  const KeepVectorUnits keep;
   std::vector<uint16_t> lines[2];
   for (bool wide : {false, true}) {
-    if (wide && !host_avx2) continue;
+    if (wide && !keep.host) continue;
     UseAvx2 = wide;
     for (int i = 0; i < kPatternCacheSize; i++) Console.PatternCache[i] = uint8_t(i * 37 + 200);
     for (int i = 0; i < 32; i++) Console.PaletteColours[i] = uint16_t(0x1000 + i);
@@ -728,8 +732,7 @@ TEST(VectorUnits, DamagedPatternCacheStaysInThePalette) {
                        Console.FrameBuffer + 21 * kFrameWidth);
     for (uint16_t colour : lines[wide]) ASSERT_LT(colour, 0x1010) << "a background colour";
   }
-  UseAvx2 = host_avx2;
-  if (!host_avx2) return;
+  if (!keep.host) return;
   for (int x = 0; x < kFrameWidth; x++) ASSERT_EQ(lines[0][x], lines[1][x]) << "pixel " << x;
 }
 

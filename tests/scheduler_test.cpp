@@ -358,7 +358,7 @@ TEST(Scheduler, FrameInterruptPeriod) {
   Load(ProgramCartridge({0xA9, 0x40, 0x8D, 0x17, 0x40, 0x58}));
   for (int i = 0; i < 5; i++) RunFrame();
   EXPECT_EQ(Console.RAM[0x11], 0);
-  EXPECT_EQ(Console.ApuRegisterImage[0x15] & 0x40, 0);
+  EXPECT_EQ(Console.apu_channels.frame.irq_flag, 0);
 }
 
 }  // namespace
