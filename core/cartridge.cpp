@@ -189,7 +189,7 @@ int PowerOn() {
   ResetCpu(&Console.cpu);
   Console.cpu.cartridge_crc = cartridge_crc;
   // The sound counts from the CPU's clock, which the CPU's reset restarts.
-  if (Console.apu_off == 0) ResetApu();
+  ResetApu();
   return 0;
 }
 

@@ -26,15 +26,19 @@ inline int HeaderMapperNumber(const uint8_t* header) {
   return number;
 }
 
+// The most ROM of either kind the exponent form may claim: what the plain form
+// reaches, and what a save state keeps apart from the next region.
+constexpr int64_t kMaxRomBytes = int64_t(64) << 20;
+
 // A ROM size in units: byte 4 or 5 with its NES 2.0 high nibble, or the NES
 // 2.0 exponent form 2^E x (2M + 1) bytes. -1 when the exponent form gives no
-// whole number of units or more than any cartridge holds.
+// whole number of units or more than kMaxRomBytes.
 inline int InesRomUnits(uint8_t low, int high_nibble, int unit) {
   if (high_nibble != 0x0F) return high_nibble << 8 | low;
   const int exponent = low >> 2, multiplier = (low & 3) * 2 + 1;
   if (exponent > 26) return -1;
   const int64_t bytes = (int64_t(1) << exponent) * multiplier;
-  return bytes % unit ? -1 : int(bytes / unit);
+  return bytes % unit || bytes > kMaxRomBytes ? -1 : int(bytes / unit);
 }
 
 // An NES 2.0 RAM size nibble: 0 for none, else 64 << n bytes.
@@ -75,8 +79,8 @@ inline int HeaderChrRamSize(const uint8_t* header) {
   return size;
 }
 
-// The NES 2.0 timing field; clean iNES headers have only the PAL flag of byte
-// 9; old headers tell nothing (-1).
+// The NES 2.0 timing field; a clean iNES header tells PAL by the flag of byte
+// 9; -1 (the choice goes on to the file name) for an old header or a clear flag.
 inline int HeaderTiming(const uint8_t* header) {
   if (IsNes2Header(header)) return header[12] & 3;
   if (IsOldHeader(header)) return -1;

@@ -174,7 +174,7 @@ int CheckRecord(const ConsoleState& saved) {
       saved.last_line != Console.last_line || saved.line_count != Console.line_count ||
       saved.scanline > saved.last_line)
     return kStateOtherTiming;
-  // The mirroring row becomes PPUBANK 8-11 after the load.
+  // Later mirroring changes lay PPUBANK 8-11 from these rows.
   if (saved.mirror_mode >= kMirrorModes) return kStateBadPointer;
   for (const auto& row : saved.MirrorTable)
     for (uint8_t page : row)

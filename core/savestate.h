@@ -64,13 +64,13 @@ enum StateRegion {
   kRegionCount
 };
 // The start values this program writes. None overlaps another at the largest
-// size of its region (PRGROM 255 x 16 KiB, CHRROM 255 x 8 KiB).
+// size of its region (PRGROM and CHRROM kMaxRomBytes each).
 constexpr uint32_t kStateRegionStart[kRegionCount] = {
     0x10000000, 0x18000000, 0x20000000, 0x21000000, 0x22000000, 0x23000000, 0x24000000, 0x40000000};
 
 int SaveState(const char* path);
 int LoadState(const char* path);
-// The same file bytes, in memory: for quick slots, tests and fuzzing.
+// The same file bytes, in memory: for tests and fuzzing.
 int SaveStateBytes(std::vector<uint8_t>* bytes);
 int LoadStateBytes(const uint8_t* bytes, size_t size);
 // kStateOk while every bank shows memory a state can hold (the rule above),

@@ -8,6 +8,7 @@
 
 // A file of this process's own under $TMPDIR (default /tmp) holding bytes.
 std::string WriteScratchFile(const char* name, const uint8_t* data, size_t size);
-// Every supported board's tagged cartridge (16 KiB pieces numbered), then the
+// Every supported board's tagged cartridge (8 KiB program and 1 KiB character
+// pieces numbered), then the
 // shared test cartridges under roms, as paths on disk.
 std::vector<std::string> FuzzCartridges(const std::string& roms);

@@ -12,6 +12,7 @@
 
 #include "core/bus.h"
 #include "core/console.h"
+#include "core/ines_header.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -95,6 +96,14 @@ std::vector<uint8_t> WithHeader(int prg16, int chr8, const std::vector<uint8_t>&
   std::vector<uint8_t> file = Image(0, prg16, chr8);
   std::copy(bytes4to15.begin(), bytes4to15.end(), file.begin() + 4);
   return file;
+}
+
+// The exponent form reaches 448 MiB; past 64 MiB a state could not keep the
+// program and character ROM apart.
+TEST(Cartridge, ExponentSizesStopAt64MiB) {
+  EXPECT_EQ(InesRomUnits(26 << 2, 0x0F, kPrgUnit), 4096);    // 2^26 x 1
+  EXPECT_EQ(InesRomUnits(26 << 2 | 1, 0x0F, kPrgUnit), -1);  // 2^26 x 3
+  EXPECT_EQ(InesRomUnits(25 << 2 | 3, 0x0F, kChrUnit), -1);  // 2^25 x 7
 }
 
 TEST(Cartridge, HeaderTable) {
