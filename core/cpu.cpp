@@ -368,7 +368,7 @@ inline bool RepeatRead(Core& r, uint8_t opcode, uint8_t m) {
 // iterations that leave some, charged at once. Out of line, so that the
 // interpreter's registers stay in host registers.
 [[gnu::noinline]] int32_t SkipIdleLoop(const CpuRegisters* regs, int32_t budget) {
-  Core c;
+  Core c{};  // budget unused: every read here is of RAM or ROM
   Load(regs, c);
   if (!QuietAddress(c.pc)) return budget;
   // The read at `read`, the branch right after it; the PC is at either.

@@ -98,5 +98,3 @@ int StepScanline() {
 }
 
 int32_t CpuLineTicks() { return slice_end - Console.cpu_budget - kTicksPerCycle; }
-
-int32_t CpuFrameTicks() { return Console.scanline * Console.line_ticks + CpuLineTicks(); }

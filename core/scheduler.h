@@ -9,10 +9,8 @@ void RunLine(int32_t ticks);
 int StepScanline();
 
 // Where the CPU stands, for devices timed to the dot or the cycle. Valid
-// inside a CPU access: the tick, counted from the start of the current line
-// (or of the frame, line 0 dot 0), at which the access's CPU cycle begins.
+// inside a CPU access: the tick, counted from the start of the current line,
+// at which the access's CPU cycle begins.
 // Divide by Console.ticks_per_dot for the PPU dot, by kTicksPerCycle for CPU
 // cycles.
 int32_t CpuLineTicks();
-int32_t CpuFrameTicks();
-
