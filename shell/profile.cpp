@@ -104,6 +104,34 @@ bool WriteLines(const std::vector<std::string>& lines, bool marked, const char* 
   return ReplaceFile(path, text.data(), text.size()) == kReplaceOk;
 }
 
+// Replaces the key's line, or adds it after its section's last key, or adds
+// the section at the end.
+void SetEntry(const ProfileEntry& entry, const char* cr, std::vector<std::string>* lines) {
+  const std::string line = entry.key + "=" + entry.value + cr;
+  bool in_section = false;
+  size_t insert_at = std::string::npos;  // after the section's last key
+  for (size_t i = 0; i < lines->size(); i++) {
+    std::string name, old_value;
+    if (SectionHeader((*lines)[i], &name)) {
+      if (in_section) break;
+      in_section = SameName(name, entry.section.c_str());
+      if (in_section) insert_at = i + 1;
+    } else if (in_section && KeyLine((*lines)[i], &name, &old_value)) {
+      if (SameName(name, entry.key.c_str())) {
+        (*lines)[i] = line;
+        return;
+      }
+      insert_at = i + 1;
+    }
+  }
+  if (insert_at != std::string::npos) {
+    lines->insert(lines->begin() + insert_at, line);
+  } else {
+    lines->push_back("[" + entry.section + "]" + cr);
+    lines->push_back(line);
+  }
+}
+
 }  // namespace
 
 bool ProfileReadable(const char* path) {
@@ -124,34 +152,15 @@ std::string ReadProfileString(const char* section, const char* key, const char* 
 }
 
 int WriteProfileString(const char* section, const char* key, const char* value, const char* path) {
+  return WriteProfileStrings({{section, key, value}}, path);
+}
+
+int WriteProfileStrings(const std::vector<ProfileEntry>& entries, const char* path) {
   bool marked = false;
   std::vector<std::string> lines;
   if (!ReadLines(path, &lines, &marked)) return -1;  // never over a file it could not read
   // Lines that end in CR keep it; new lines follow the file's first line.
   const char* cr = !lines.empty() && !lines[0].empty() && lines[0].back() == '\r' ? "\r" : "";
-  std::string entry = std::string(key) + "=" + value + cr;
-
-  bool in_section = false;
-  size_t insert_at = std::string::npos;  // after the section's last key
-  for (size_t i = 0; i < lines.size(); i++) {
-    std::string name, old_value;
-    if (SectionHeader(lines[i], &name)) {
-      if (in_section) break;
-      in_section = SameName(name, section);
-      if (in_section) insert_at = i + 1;
-    } else if (in_section && KeyLine(lines[i], &name, &old_value)) {
-      if (SameName(name, key)) {
-        lines[i] = entry;
-        return WriteLines(lines, marked, path) ? 0 : -1;
-      }
-      insert_at = i + 1;
-    }
-  }
-  if (insert_at != std::string::npos) {
-    lines.insert(lines.begin() + insert_at, entry);
-  } else {
-    lines.push_back("[" + std::string(section) + "]" + cr);
-    lines.push_back(entry);
-  }
+  for (const ProfileEntry& entry : entries) SetEntry(entry, cr, &lines);
   return WriteLines(lines, marked, path) ? 0 : -1;
 }

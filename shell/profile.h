@@ -3,6 +3,7 @@
 // gives the caller's default.
 #pragma once
 #include <string>
+#include <vector>
 
 // The leading decimal number of the value ("640x480" reads 640, "abc" reads 0);
 // the default when the key is missing or its value empty.
@@ -17,5 +18,10 @@ std::string ReadProfileString(const char* section, const char* key, const char* 
 // success, -1 when the file cannot be written.
 // A file that exists but cannot be read is never written.
 int WriteProfileString(const char* section, const char* key, const char* value, const char* path);
+struct ProfileEntry {
+  std::string section, key, value;
+};
+// The same for several keys, in order, in one write of the file.
+int WriteProfileStrings(const std::vector<ProfileEntry>& entries, const char* path);
 // False when the file is there but cannot be read; a missing file is fine.
 bool ProfileReadable(const char* path);

@@ -64,10 +64,8 @@ int ReadChoice(const char* section, const char* key, const char* const (&names)[
 
 std::string RecentKey(int index) { return "File" + std::to_string(index + 1); }
 
-int WriteIntSetting(const char* section, const char* key, int value, const char* path) {
-  char text[16];
-  snprintf(text, sizeof text, "%d", value);
-  return WriteProfileString(section, key, text, path);
+ProfileEntry IntSetting(const char* section, const char* key, int value) {
+  return {section, key, std::to_string(value)};
 }
 
 // "Pad1A" ... "Pad2Right".
@@ -89,13 +87,10 @@ void ReadPadKeys(const char* path) {
   }
 }
 
-int WritePadKeys(const char* path) {
-  int result = 0;
+void AddPadKeys(std::vector<ProfileEntry>* entries) {
   for (int pad = 0; pad < kPads; pad++)
     for (int button = 0; button < kPadButtons; button++)
-      result |= WriteProfileString("Input", PadKeySetting(pad, button).c_str(),
-                                   KeyName(PadKeys[pad][button]), path);
-  return result;
+      entries->push_back({"Input", PadKeySetting(pad, button), KeyName(PadKeys[pad][button])});
 }
 
 }  // namespace
@@ -140,22 +135,24 @@ int SaveSettings() {
   if (!ProfileReadable(path)) return -1;  // said at start, in SettingsProblems
   std::string error;
   MakeFolders(SettingsFolder(), &error);  // a failure shows in the writes below
-  int result = WriteIntSetting("RenderSystem", "UseFragmentShaders", UseFragmentShaders, path);
-  result |= WriteProfileString("RenderSystem", "FragShaderPath", FragShaderPath.c_str(), path);
-  result |= WriteProfileString("RenderSystem", "VertShaderPath", VertShaderPath.c_str(), path);
-  result |= WriteIntSetting("RenderSystem", "WindowWidth", WindowWidth, path);
-  result |= WriteIntSetting("RenderSystem", "WindowHeight", WindowHeight, path);
-  result |= WriteProfileString("Paths", "RomPath", RomPath.c_str(), path);
-  result |= WriteProfileString("Paths", "SavePath", SavePath.c_str(), path);
-  result |= WriteProfileString("Paths", "ScreeniePath", ScreeniePath.c_str(), path);
-  result |= WriteIntSetting("Emulation", "MuteSound", MuteSound, path);
-  result |= WriteProfileString("Emulation", "Region", kRegionNames[Region], path);
-  result |= WritePadKeys(path);
-  result |= WriteProfileString("RenderSystem", "Filter", kFilterNames[Filter], path);
-  result |= WriteProfileString("RenderSystem", "Aspect", kAspectNames[Aspect], path);
-  result |= WriteIntSetting("RenderSystem", "IntegerScale", IntegerScale, path);
-  for (int i = 0; i < kRecentRoms; i++)
-    result |= WriteProfileString("Recent", RecentKey(i).c_str(), RecentRoms[i].c_str(), path);
+  std::vector<ProfileEntry> entries = {
+      IntSetting("RenderSystem", "UseFragmentShaders", UseFragmentShaders),
+      {"RenderSystem", "FragShaderPath", FragShaderPath},
+      {"RenderSystem", "VertShaderPath", VertShaderPath},
+      IntSetting("RenderSystem", "WindowWidth", WindowWidth),
+      IntSetting("RenderSystem", "WindowHeight", WindowHeight),
+      {"Paths", "RomPath", RomPath},
+      {"Paths", "SavePath", SavePath},
+      {"Paths", "ScreeniePath", ScreeniePath},
+      IntSetting("Emulation", "MuteSound", MuteSound),
+      {"Emulation", "Region", kRegionNames[Region]},
+  };
+  AddPadKeys(&entries);
+  entries.push_back({"RenderSystem", "Filter", kFilterNames[Filter]});
+  entries.push_back({"RenderSystem", "Aspect", kAspectNames[Aspect]});
+  entries.push_back(IntSetting("RenderSystem", "IntegerScale", IntegerScale));
+  for (int i = 0; i < kRecentRoms; i++) entries.push_back({"Recent", RecentKey(i), RecentRoms[i]});
+  const int result = WriteProfileStrings(entries, path);
   if (result != 0) fprintf(stderr, "tavik: cannot write the settings to %s\n", path);
   return result ? -1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,29 +83,40 @@ TEST_F(ProfileTest, MissingFileGivesDefaultsAndAWriteCreatesIt) {
   EXPECT_EQ(Read(), "[Paths]\nRomPath=ROMs\nSavePath=Saves\n[Emulation]\nMuteSound=0\n");
 }
 
+// Key by key or all in one write, the same file.
 TEST_F(ProfileTest, WriteReplacesOneKeyAndKeepsEveryOtherLine) {
-  Write(
-      "; settings\r\n"
-      "[paths]\r\n"
-      "rompath = Old\r\n"
-      "Extra=1\r\n"
-      "\r\n"
-      "# next\r\n"
-      "[Emulation]\r\n"
-      "MuteSound=1");
-  ASSERT_EQ(WriteProfileString("Paths", "RomPath", "New", path_.c_str()), 0);
-  ASSERT_EQ(WriteProfileString("Paths", "SavePath", "Saves", path_.c_str()), 0);
-  ASSERT_EQ(WriteProfileString("Emulation", "MuteSound", "0", path_.c_str()), 0);
-  EXPECT_EQ(Read(),
-            "; settings\r\n"
-            "[paths]\r\n"
-            "RomPath=New\r\n"
-            "Extra=1\r\n"
-            "SavePath=Saves\r\n"
-            "\r\n"
-            "# next\r\n"
-            "[Emulation]\r\n"
-            "MuteSound=0\r\n");
+  const std::vector<ProfileEntry> entries = {
+      {"Paths", "RomPath", "New"}, {"Paths", "SavePath", "Saves"}, {"Emulation", "MuteSound", "0"}};
+  for (bool in_one_write : {false, true}) {
+    Write(
+        "; settings\r\n"
+        "[paths]\r\n"
+        "rompath = Old\r\n"
+        "Extra=1\r\n"
+        "\r\n"
+        "# next\r\n"
+        "[Emulation]\r\n"
+        "MuteSound=1");
+    if (in_one_write) {
+      ASSERT_EQ(WriteProfileStrings(entries, path_.c_str()), 0);
+    } else {
+      for (const ProfileEntry& e : entries)
+        ASSERT_EQ(
+            WriteProfileString(e.section.c_str(), e.key.c_str(), e.value.c_str(), path_.c_str()),
+            0);
+    }
+    EXPECT_EQ(Read(),
+              "; settings\r\n"
+              "[paths]\r\n"
+              "RomPath=New\r\n"
+              "Extra=1\r\n"
+              "SavePath=Saves\r\n"
+              "\r\n"
+              "# next\r\n"
+              "[Emulation]\r\n"
+              "MuteSound=0\r\n")
+        << (in_one_write ? "in one write" : "key by key");
+  }
 }
 
 // A byte-order mark, a link to the file and its permissions all survive a write.
