@@ -123,8 +123,13 @@ void SetMenuChecked(int command, bool on) { on ? ItemOf(command).set() : ItemOf(
 
 void UpdateMenu() {
   // What needs a running cartridge is greyed until one runs.
-  for (int command : {kCommandLoadState, kCommandSaveState, kCommandScreenshot})
+  for (int command :
+       {kCommandLoadState, kCommandSaveState, kCommandScreenshot, kCommandPause, kCommandReset})
     Enable(ItemOf(command), running == 1);
+  for (int slot = 1; slot <= kQuickSlots; slot++) {
+    Enable(ItemOf(kCommandSaveSlot + slot), running == 1);
+    Enable(ItemOf(kCommandLoadSlot + slot), running == 1);
+  }
   static std::string labels[kRecentRoms];
   const int count = RecentRomCount();
   Enable(RecentSubmenu(), count > 0);
