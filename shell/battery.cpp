@@ -35,7 +35,8 @@ std::string ReadBatteryFile(const std::string& path, uint8_t* ram) {
   bool failed = ferror(file);
   fclose(file);
   if (failed) return "cannot be read";
-  if (got != kSramSize) return "holds " + std::to_string(got) + " bytes, not 8192";
+  if (got != kSramSize)
+    return "holds " + std::to_string(got) + " bytes, not " + std::to_string(kBatteryFileBytes);
   memcpy(ram, bytes, kSramSize);
   return "";
 }
@@ -51,10 +52,7 @@ std::string StartBatteryRam(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) == 0 || errno != ENOENT) {
     std::string problem = ReadBatteryFile(path, Console.SRAM);
-    if (!problem.empty()) {
-      memset(Console.SRAM, 0, kSramSize);
-      return Refusal(path, problem);
-    }
+    if (!problem.empty()) return Refusal(path, problem);  // SRAM stays cleared
   }
   battery_path = path;
   memcpy(written, Console.SRAM, kSramSize);

@@ -1,7 +1,8 @@
 # make install: the two programs under bin/, the logo, example shaders and
-# demo cartridge under share/tavik/ (where the program looks for them, relative to its own
-# folder, so a DESTDIR tree works as it is), a desktop entry for .nes files,
-# the icon in the hicolor theme and the manual page.
+# demo cartridge under share/tavik/ (the program finds the logo and shaders
+# there, relative to its own folder, so a DESTDIR tree works as it is), a
+# desktop entry for .nes files, the icon in the hicolor theme and the manual
+# page.
 include(GNUInstallDirs)
 file(RELATIVE_PATH TAVIK_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_FULL_DATADIR}/tavik)

@@ -30,7 +30,7 @@ namespace {
 float fps_frames = 0.0f;
 float fps_last = 0.0f;
 char title[20];
-int64_t frame_deadline = 0;  // when the unpaced running branch may start the next frame
+int64_t frame_deadline = 0;  // when WaitNextFrame lets the next frame start
 constexpr int kFramesBetweenSyncChecks = 60;
 int frames_to_sync_check = 0;
 bool display_sync = false;

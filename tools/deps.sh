@@ -11,7 +11,7 @@ packages=(
 )
 test_packages=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev valgrind python3 clang libclang-rt-14-dev
-  xvfb xdotool x11-utils x11-apps openbox imagemagick sox desktop-file-utils
+  xvfb xdotool x11-utils x11-apps openbox imagemagick desktop-file-utils
 )
 case "${1:-}" in
   --test) packages+=("${test_packages[@]}") ;;

@@ -6,7 +6,7 @@
 void InitTitleScene();
 // Every idle pass, between the buffer clear and the swap.
 void DrawTitleScene();
-// When a cartridge starts; leaves the model-view matrix the frame quad builds on.
+// When a cartridge starts: frees the logo and turns the scene's lights off.
 void EndTitleScene();
 // 1 on success, 0 on failure.
 int LoadLogoTexture(const char* file_name);
