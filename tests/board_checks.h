@@ -61,6 +61,9 @@ inline std::vector<int> Pages(int first) {
   for (int n = 0; n < 8; n++) pieces.push_back(first + n);
   return pieces;
 }
+// The pattern pages on the first 8 KiB of CHR ROM, and on PPU RAM.
+inline const std::vector<int> kFirst8 = Pages(0);
+inline const std::vector<int> kRamPages = Pages(kRamPage);
 
 // A register write through board 1's serial port: five writes, bit 0 first.
 inline void WriteSerialRegister(uint16_t address, uint8_t value) {

@@ -21,9 +21,7 @@
 
 namespace {
 
-const std::vector<int> kRamPages = Pages(kRamPage);
 const std::vector<int> kLowRamTwice = {100, 101, 102, 103, 100, 101, 102, 103};
-const std::vector<int> kFirst8 = Pages(0);
 
 struct Mapper1Case {
   const char* what;

@@ -17,7 +17,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
 const std::vector<int> kSwappedHalves = {4, 5, 6, 7, 0, 1, 2, 3};
 
 TEST(Mapper4, Registers) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::vector<int> kRamPages = Pages(kRamPage);
-
 TEST(Mapper16, Registers) {
   CheckBoards({
       {"power-on leaves the pattern pages", 16, 8, 32, 0, {}, {0, 1, 14, 15}, kRamPages, -1},

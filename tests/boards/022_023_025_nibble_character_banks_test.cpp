@@ -15,9 +15,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-const std::vector<int> kRamPages = Pages(kRamPage);
-
 TEST(Mapper22, Registers) {
   CheckBoards({
       {"power-on", 22, 8, 16, 0, {}, {0, 1, 14, 15}, kFirst8, -1},

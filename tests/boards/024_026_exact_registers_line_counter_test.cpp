@@ -9,9 +9,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-const std::vector<int> kRamPages = Pages(kRamPage);
-
 TEST(Mappers24And26, Registers) {
   CheckBoards({
       {"24: power-on leaves the pattern pages", 24, 8, 32, 0, {}, {0, 1, 14, 15}, kRamPages, -1},

@@ -8,8 +8,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-
 TEST(Mapper32, Registers) {
   CheckBoards({
       {"power-on", 32, 8, 32, 0, {}, {0, 1, 14, 15}, kFirst8, -1},

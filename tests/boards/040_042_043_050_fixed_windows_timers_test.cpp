@@ -12,8 +12,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-
 TEST(FixedWindowBoards, Registers) {
   CheckBoards({
       {"40: power-on", 40, 4, 1, 0, {}, {4, 5, 0, 7}, kFirst8, -1},

@@ -8,8 +8,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-
 TEST(MulticartBoards, Registers) {
   CheckBoards({
       {"57: power-on", 57, 8, 16, 0, {}, {0, 1, 0, 1}, kFirst8, -1},

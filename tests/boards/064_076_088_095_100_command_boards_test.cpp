@@ -11,7 +11,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
 const std::vector<int> kPowerOnPrg = {0, 1, 14, 15};
 const std::vector<int> kLast = {15, 15, 15, 15};
 

@@ -9,9 +9,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-const std::vector<int> kRamPages = Pages(kRamPage);
-
 TEST(CycleTimerBoards, Registers) {
   CheckBoards({
       {"65: power-on", 65, 8, 8, 0, {}, {0, 1, 14, 15}, kFirst8, -1},

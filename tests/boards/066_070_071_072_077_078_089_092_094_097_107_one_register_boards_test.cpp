@@ -9,9 +9,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-const std::vector<int> kRamPages = Pages(kRamPage);
-
 TEST(OneRegisterBoards, ValueLatches) {
   CheckBoards({
       {"66: power-on", 66, 8, 4, 0, {}, {0, 1, 2, 3}, kFirst8, -1},

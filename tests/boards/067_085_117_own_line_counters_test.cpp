@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-const std::vector<int> kRamPages = Pages(kRamPage);
 const std::vector<int> kBlockPage0 = std::vector<int>(8, kBlockPage);
 
 TEST(OwnLineCounterBoards, Registers) {

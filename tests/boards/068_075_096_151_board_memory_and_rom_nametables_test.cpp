@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-
 // Nametables on the console's RAM as mirroring mode m lays them.
 std::vector<int> RamTables(int a, int b, int c, int d) {
   return {kRamPage + 8 + a, kRamPage + 8 + b, kRamPage + 8 + c, kRamPage + 8 + d};

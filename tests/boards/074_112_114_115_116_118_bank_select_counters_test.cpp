@@ -13,7 +13,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
 const std::vector<int> kSwappedHalves = {4, 5, 6, 7, 0, 1, 2, 3};
 const std::vector<int> kPowerOnPrg = {0, 1, 14, 15};
 // r0 := 8, r1 := 10, r2 := 20, r5 := 23 through $8000/$8001.

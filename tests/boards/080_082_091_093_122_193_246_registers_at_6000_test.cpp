@@ -15,7 +15,6 @@ namespace {
 constexpr uint8_t kVertical = 1;
 constexpr uint8_t kBattery = 2;
 const std::vector<int> kPowerOnPrg = {0, 1, 14, 15};
-const std::vector<int> kRam = Pages(kRamPage);
 
 TEST(Mappers80And82, Registers) {
   CheckBoards({
@@ -201,7 +200,7 @@ TEST(Mappers93And122, Registers) {
        kPowerOnPrg,
        Pages(0),
        -1},
-      {"122: power-on: the pattern pages wait", 122, 8, 8, 0, {}, {0, 1, 2, 3}, kRam, -1},
+      {"122: power-on: the pattern pages wait", 122, 8, 8, 0, {}, {0, 1, 2, 3}, kRamPages, -1},
       {"122: $6000: both 4 KiB halves",
        122,
        8,
@@ -220,7 +219,7 @@ TEST(Mappers93And122, Registers) {
        {0, 1, 2, 3},
        {28, 29, 30, 31, 0, 1, 2, 3},
        -1},
-      {"122: $6001 stores only", 122, 8, 8, 0, {{0x6001, 0x53}}, {0, 1, 2, 3}, kRam, -1},
+      {"122: $6001 stores only", 122, 8, 8, 0, {{0x6001, 0x53}}, {0, 1, 2, 3}, kRamPages, -1},
       {"122: battery: $6000 stores only",
        122,
        8,
@@ -228,7 +227,7 @@ TEST(Mappers93And122, Registers) {
        kBattery,
        {{0x6000, 0x53}},
        {0, 1, 2, 3},
-       kRam,
+       kRamPages,
        -1},
   });
 }
@@ -257,7 +256,7 @@ TEST(Mappers193And246, Registers) {
        {12, 13, 14, 15},
        Pages(0),
        -1},
-      {"246: power-on: the pattern pages wait", 246, 8, 8, 0, {}, kPowerOnPrg, kRam, -1},
+      {"246: power-on: the pattern pages wait", 246, 8, 8, 0, {}, kPowerOnPrg, kRamPages, -1},
       {"246: program windows, four pieces a step",
        246,
        16,
@@ -265,7 +264,7 @@ TEST(Mappers193And246, Registers) {
        0,
        {{0x6000, 1}, {0x6001, 0}, {0x6002, 3}, {0x6003, 2}},
        {4, 1, 14, 11},
-       kRam,
+       kRamPages,
        -1},
       {"246: 2 KiB character banks",
        246,
@@ -276,7 +275,7 @@ TEST(Mappers193And246, Registers) {
        kPowerOnPrg,
        {10, 11, 102, 103, 104, 105, 14, 15},
        -1},
-      {"246: battery", 246, 8, 8, kBattery, {{0x6000, 1}, {0x6004, 5}}, kPowerOnPrg, kRam, -1},
+      {"246: battery", 246, 8, 8, kBattery, {{0x6000, 1}, {0x6004, 5}}, kPowerOnPrg, kRamPages, -1},
   });
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-
 TEST(Mapper83, Registers) {
   CheckBoards({
       {"power-on", 83, 8, 8, 0, {}, {0, 1, 14, 15}, kFirst8, -1},

@@ -14,7 +14,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
 const std::vector<int> kLast32 = {28, 29, 30, 31};
 
 TEST(Mapper90, Registers) {

@@ -12,8 +12,6 @@
 
 namespace {
 
-const std::vector<int> kRamPages = Pages(kRamPage);
-
 TEST(Mapper160, Registers) {
   CheckBoards({
       {"power-on: pattern pages untouched", 160, 8, 16, 0, {}, {0, 1, 14, 15}, kRamPages, -1},

@@ -10,7 +10,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
 const std::vector<int> kPowerOnPrg = {0, 1, 14, 15};
 
 TEST(Mapper182, Registers) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-
 TEST(NibbleRegisterBoards, Registers) {
   CheckBoards({
       {"183: power-on", 183, 8, 32, 0, {}, {0, 1, 14, 15}, kFirst8, -1},

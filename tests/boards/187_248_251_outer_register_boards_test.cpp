@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-const std::vector<int> kRamPages = Pages(kRamPage);
 const std::vector<int> kLast32 = {28, 29, 30, 31};
 
 TEST(Mapper187, Registers) {

@@ -8,9 +8,6 @@
 
 namespace {
 
-const std::vector<int> kFirst8 = Pages(0);
-const std::vector<int> kRamPages = Pages(kRamPage);
-
 TEST(AddressLatchBoards, Mappers200To202) {
   CheckBoards({
       {"200: power-on", 200, 8, 8, 0, {}, {0, 1, 0, 1}, kFirst8, -1},

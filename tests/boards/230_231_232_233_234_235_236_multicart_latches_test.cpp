@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::vector<int> kRamPages = Pages(kRamPage);
-
 TEST(MulticartLatches, Mappers231To234) {
   CheckBoards({
       {"231: $8000", 231, 32, 0, 0, {{0x8000, 0}}, {0, 1, 0, 1}, kRamPages, 1},

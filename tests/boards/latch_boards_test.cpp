@@ -14,7 +14,6 @@ namespace {
 // The eight pages of 8 KiB character bank n.
 std::vector<int> Chr8Pages(int n) { return Pages(8 * n); }
 // Pattern pages left on the PPU's own RAM.
-const std::vector<int> kRamPages = Pages(kRamPage);
 
 TEST(LatchBoards, Layouts) {
   const std::vector<BoardCase> cases = {
