@@ -22,6 +22,7 @@
 #include "core/scheduler.h"
 #include "mappers/mapper.h"
 #include "tests/fixture.h"
+#include "tests/test_roms.h"
 
 namespace {
 
@@ -744,15 +745,9 @@ TEST(SoundRunner, AudioOptionWritesEveryFramesSamples) {
 
 // The shared sound test cartridges through the headless runner.
 TEST(SoundTestRoms, PassThroughTheRunner) {
-  const char* const names[] = {"1-len_ctr.nes",    "2-len_table.nes",  "3-irq_flag.nes",
-                               "4-jitter.nes",     "5-len_timing.nes", "6-irq_flag_timing.nes",
-                               "7-dmc_basics.nes", "8-dmc_rates.nes"};
-  for (const char* name : names) {
-    const std::string rom = RomPath(std::string("apu/apu_test/") + name);
-    if (rom.empty()) GTEST_SKIP() << "shared test cartridges not found under " << TAVIK_ROMS;
-    RunnerResult run = RunHeadless(rom, "--test-rom --frames 3000");
-    EXPECT_EQ(run.status, 0) << name << ": " << run.out;
-  }
+  ExpectTestRomsPass("apu/apu_test/", {"1-len_ctr.nes", "2-len_table.nes", "3-irq_flag.nes",
+                                       "4-jitter.nes", "5-len_timing.nes", "6-irq_flag_timing.nes",
+                                       "7-dmc_basics.nes", "8-dmc_rates.nes"});
 }
 
 }  // namespace

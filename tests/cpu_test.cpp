@@ -16,6 +16,7 @@
 #include "core/console.h"
 #include "mappers/mapper.h"
 #include "tests/fixture.h"
+#include "tests/test_roms.h"
 
 namespace {
 
@@ -79,23 +80,16 @@ TEST(Nestest, FollowsTheWholeReferenceLog) {
 // The public CPU cartridges through the runner.
 
 TEST(CpuCartridges, AllPass) {
-  if (RomPath("cpu/instr_test-v5/01-basics.nes").empty())
-    GTEST_SKIP() << "shared test cartridges absent";
-  const char* const roms[] = {
-      "instr_test-v5/01-basics",    "instr_test-v5/02-implied",  "instr_test-v5/03-immediate",
-      "instr_test-v5/04-zero_page", "instr_test-v5/05-zp_xy",    "instr_test-v5/06-absolute",
-      "instr_test-v5/07-abs_xy",    "instr_test-v5/08-ind_x",    "instr_test-v5/09-ind_y",
-      "instr_test-v5/10-branches",  "instr_test-v5/11-stack",    "instr_test-v5/12-jmp_jsr",
-      "instr_test-v5/13-rts",       "instr_test-v5/14-rti",      "instr_test-v5/15-brk",
-      "instr_test-v5/16-special",   "instr_test-v5/all_instrs",  "instr_test-v5/official_only",
-      "cpu_reset/registers",        "cpu_reset/ram_after_reset",
-  };
-  for (const char* name : roms) {
-    std::string rom = RomPath(std::string("cpu/") + name + ".nes");
-    ASSERT_FALSE(rom.empty()) << name;
-    RunnerResult run = RunHeadless(rom, "--test-rom --frames 3000");
-    EXPECT_EQ(run.status, 0) << name << "\n" << run.out << run.err;
-  }
+  ExpectTestRomsPass("cpu/", {"instr_test-v5/01-basics.nes",    "instr_test-v5/02-implied.nes",
+                              "instr_test-v5/03-immediate.nes", "instr_test-v5/04-zero_page.nes",
+                              "instr_test-v5/05-zp_xy.nes",     "instr_test-v5/06-absolute.nes",
+                              "instr_test-v5/07-abs_xy.nes",    "instr_test-v5/08-ind_x.nes",
+                              "instr_test-v5/09-ind_y.nes",     "instr_test-v5/10-branches.nes",
+                              "instr_test-v5/11-stack.nes",     "instr_test-v5/12-jmp_jsr.nes",
+                              "instr_test-v5/13-rts.nes",       "instr_test-v5/14-rti.nes",
+                              "instr_test-v5/15-brk.nes",       "instr_test-v5/16-special.nes",
+                              "instr_test-v5/all_instrs.nes",   "instr_test-v5/official_only.nes",
+                              "cpu_reset/registers.nes",        "cpu_reset/ram_after_reset.nes"});
 }
 
 // ---------------------------------------------------------------------------

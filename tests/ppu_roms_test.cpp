@@ -5,17 +5,13 @@
 #include <string>
 
 #include "tests/fixture.h"
+#include "tests/test_roms.h"
 
 namespace {
 
 TEST(PpuTestRoms, VerticalBlankCartridgesPass) {
-  for (const char* name : {"01-vbl_basics.nes", "02-vbl_set_time.nes", "03-vbl_clear_time.nes",
-                           "04-nmi_control.nes"}) {
-    const std::string rom = RomPath(std::string("ppu/ppu_vbl_nmi/") + name);
-    if (rom.empty()) GTEST_SKIP() << "shared test cartridges not found under " << TAVIK_ROMS;
-    RunnerResult run = RunHeadless(rom, "--test-rom --frames 3000");
-    EXPECT_EQ(run.status, 0) << name << ": " << run.out;
-  }
+  ExpectTestRomsPass("ppu/ppu_vbl_nmi/", {"01-vbl_basics.nes", "02-vbl_set_time.nes",
+                                          "03-vbl_clear_time.nes", "04-nmi_control.nes"});
 }
 
 struct ResultByte {
